@@ -1,0 +1,44 @@
+// Link to the unit: serial link and connection, menu protocol, measurement streams.
+#pragma once
+
+#include "interface/R6tGere.h"
+
+constexpr int R6T_BUFS_SIZE = 4096;
+extern char BufS[R6T_BUFS_SIZE];   // last reply, always zero-terminated for lines
+extern float R6tValG[8];           // last text measurement: X, Y, Z (g), battery (V), -, modulus
+
+// Identity word of the maker that the connection accepts.
+extern const char R6T_MOT_CONSTRUCTEUR[];
+
+// Serial link and connection.
+void R6tComInit(int panel);
+int R6tComOuvrirPort(void);
+void R6tComAfficherDefautInit(int panel, int code);
+void R6tComQuitter(int panel);
+void R6tComEmissionByte(char byte);
+void R6tComEmissionStr(const char *bytes, int count);
+int R6tComReception(int count, int terminator, char expected);
+
+// Menu protocol.
+int R6tComCodeCalibre(float range);
+int R6tComCodeMode(const char *text);
+char R6tComAckBin(void);
+void R6tComGoTo(char command);
+char R6tComLireMenu(int panel);
+void R6tComLireEtalon(char leave);
+int R6tComLireVal(void);
+void R6tComEcrireChoix(int n);
+void R6tComEcrireCanaux(const char *mask);
+void R6tComLireFrequence(char leave);
+void R6tComReglerFrequence(int target);
+void R6tComEcrireCalibre(int panel, int code);
+void R6tComVerifierCalibre(int panel);
+void R6tComEcrireParam(int panel, int mode, const char *mask, int frequency);
+void R6tComReglerSeuils(int target);
+void R6tComEcrireSeuils(int panel, int millivolts);
+
+// Measurement streams.
+void R6tComQuitterMesure(void);
+char R6tComLireMesure(char flush);
+char R6tComMesureVisu(char flush);
+char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]);

@@ -1,0 +1,98 @@
+// Configuration record and file, pending errors, calculations.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Display block: 160 bytes at record offset 416.
+struct R6tBlocAff {
+    int32_t pointsPerScreen;
+    int32_t scrollMode;
+    int32_t plotBg;
+    int32_t grid;
+    uint8_t reserved16[16];
+    int32_t colour[8];
+    int32_t lineStyle[8];
+    int32_t plotStyle[8];
+    uint8_t reserved128[8];
+    double yMin;
+    double yMax;
+    double factor;
+};
+
+// Acquisition block: 80 bytes at record offset 608; also the header of an
+// acquisition record.
+struct R6tBlocAcq {
+    char channels[8];
+    int32_t reserved8;        // copied along, never set
+    int32_t count;
+    int32_t frequency;
+    int32_t nAxes;
+    int32_t axisIndex[3];
+    uint8_t reserved36[36];
+    double duration;
+};
+
+// Configuration and device-state record: the 688 bytes of the file.
+struct R6tConfig {
+    int32_t port;
+    int32_t nPorts;
+    uint8_t reserved8[24];
+    int32_t ports[64];
+    uint8_t connected;
+    uint8_t autoConnect;
+    uint8_t measuring;
+    uint8_t reserved291[5];
+    char deviceName[16];
+    char version[8];
+    char channels[8];
+    char ack[16];
+    int32_t calibre;
+    int32_t calibratedCalibre;
+    int32_t mode;
+    int32_t frequency;
+    uint8_t reserved360[20];
+    int32_t calib[6];
+    uint8_t reserved404[12];
+    R6tBlocAff aff;
+    uint8_t reserved576[32];
+    R6tBlocAcq acq;
+};
+
+constexpr size_t R6T_CONFIG_SIZE = 688;
+constexpr size_t R6T_BLOC_AFF_SIZE = 160;
+constexpr size_t R6T_BLOC_ACQ_SIZE = 80;
+
+extern R6tConfig R6tG;
+
+// File images, little-endian at the record's offsets.
+void R6tConfigVersOctets(const R6tConfig *cfg, uint8_t out[R6T_CONFIG_SIZE]);
+void R6tConfigDepuisOctets(R6tConfig *cfg, const uint8_t in[R6T_CONFIG_SIZE]);
+void R6tBlocAcqVersOctets(const R6tBlocAcq *acq, uint8_t out[R6T_BLOC_ACQ_SIZE]);
+void R6tBlocAcqDepuisOctets(R6tBlocAcq *acq, const uint8_t in[R6T_BLOC_ACQ_SIZE]);
+
+// Full scale in g of a range code (0 outside 0 to 3).
+float R6tEchelleCalibre(int calibre);
+
+void R6tCharger(const char *path, R6tConfig *cfg);
+void R6tSauver(const char *path, const R6tConfig *cfg);
+void R6tInitEchelle(R6tConfig *cfg);
+void R6tAffDefaut(R6tBlocAff *aff);
+void R6tAcqParamDefaut(R6tBlocAcq *acq);
+void R6tConfigDefaut(R6tConfig *cfg);
+
+// Pending errors.
+enum { R6T_ERR_AUCUNE = 0, R6T_ERR_COM = 1, R6T_ERR_IHM = 3 };
+extern int R6tErreurRsG;   // serial error code of the last port operation
+int R6tErreur(void);
+void R6tFormerErreur(int code, const char *title, const char *message);
+void R6tDeplanter(void);
+int R6tGererErreur(int panel);
+// Stored texts of the pending error (tests and the box).
+const char *R6tErreurTitre(void);
+const char *R6tErreurMessage(void);
+
+// Calculations.
+float R6tCalculGravite(int axis, int raw);
+double R6tCalculAngle(int axis);
+double R6tCalculModule(float a, float b, float c);

@@ -1,0 +1,177 @@
+// User-interface layer: panels loaded from panel files, controls addressed by
+// panel handle and control id, attributes by number, one global event queue
+// polled without waiting. Qt stays behind this header.
+//
+// All texts crossing this header are Latin-1 bytes ended by a zero byte.
+// Every call given a bad handle or id does nothing and returns a negative code.
+#pragma once
+
+#include <cstddef>
+
+// ---- results --------------------------------------------------------------
+enum {
+    UIE_NoError = 0,
+    UIE_NotInitialized = -1,     // InitRunTime has not opened the window system
+    UIE_BadHandle = -2,          // no panel with that handle
+    UIE_BadControl = -3,         // no control with that id on the panel
+    UIE_BadAttribute = -4,       // attribute not valid for that panel or control
+    UIE_BadValue = -5,           // value refused (wrong type, out of range)
+    UIE_FileNotFound = -6,       // panel file missing
+    UIE_FileFormat = -7,         // panel file unreadable or malformed
+    UIE_PanelNotFound = -8,      // panel number absent from the file
+    UIE_UnknownCallback = -9,    // a callback name of the panel file is not registered
+    UIE_BadIndex = -10,          // list index out of range
+};
+// Text for a UIE_ code; for load errors the text of the last failing load
+// names the file, the panel and the culprit.
+const char *GetUIErrorString(int code);
+
+// ---- attributes (numbers of the panel files' run-time) --------------------
+enum {
+    ATTR_DIMMED = 500,
+    ATTR_VISIBLE = 530,
+    ATTR_LEFT = 531,
+    ATTR_TOP = 532,
+    ATTR_WIDTH = 533,
+    ATTR_HEIGHT = 540,
+    ATTR_FRAME_COLOR = 550,
+    ATTR_BACKCOLOR = 570,          // panel background colour
+    ATTR_TITLEBAR_VISIBLE = 571,
+    ATTR_TITLE = 573,              // panel title (text)
+    ATTR_CTRL_MODE = 620,          // VAL_INDICATOR / VAL_HOT
+    ATTR_LABEL_TEXT = 641,         // label text, also a button's caption (text)
+    ATTR_LABEL_VISIBLE = 660,
+    ATTR_TEXT_COLOR = 680,
+    ATTR_TEXT_BGCOLOR = 690,
+    ATTR_MAX_VALUE = 730,          // int or double, by the numeric's type
+    ATTR_PRECISION = 735,
+    ATTR_CMD_BUTTON_COLOR = 1000,  // colour of a control's body
+    ATTR_GRID_COLOR = 1080,
+    ATTR_PLOT_BGCOLOR = 1081,
+    ATTR_STRIP_ATTR_1098 = 1098,   // accepted and kept, no effect
+    ATTR_ENABLE_ZOOM_AND_PAN = 1151,
+    ATTR_POINTS_PER_SCREEN = 1171,
+    ATTR_SCROLL_MODE = 1172,
+    ATTR_ZOOM_STYLE = 1180,
+    ATTR_CURSOR_COLOR = 1203,
+    ATTR_TRACE_COLOR = 1230,
+    ATTR_PLOT_STYLE = 1231,
+    ATTR_LINE_STYLE = 1233,
+    ATTR_PRINT_1301 = 1301,
+    ATTR_PRINT_1302 = 1302,
+    ATTR_PRINT_1308 = 1308,
+};
+
+enum { VAL_INDICATOR = 0, VAL_HOT = 2 };
+enum { VAL_TRANSPARENT = 0x1000000 };
+enum { VAL_AUTO_CENTER = (int)0x80000000 };
+
+// ---- events ---------------------------------------------------------------
+enum {
+    EVENT_NONE = 0,
+    EVENT_COMMIT = 1,
+    EVENT_CLOSE = 11,
+    EVENT_PANEL_SIZE = 12,
+    EVENT_ZOOM = 40,
+    EVENT_OGL_REFRESH = 1001,
+};
+
+typedef int (*CtrlCallbackPtr)(int panel, int control, int event, void *callbackData,
+                               int eventData1, int eventData2);
+typedef int (*PanelCallbackPtr)(int panel, int event, void *callbackData,
+                                int eventData1, int eventData2);
+
+// Callbacks are bound by name when a panel is loaded. A program registers its
+// table once, before its first LoadPanel; registering a name again replaces it.
+void RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn);
+void RegisterPanelCallback(const char *name, PanelCallbackPtr fn);
+
+// Processes what the window system has pending without waiting for the user,
+// runs the callbacks of the events taken, and returns the next queued commit
+// (EVENT_COMMIT with its panel and control) or EVENT_NONE. Close, resize,
+// zoom and refresh events go to callbacks only. wait must be 0.
+int GetUserEvent(int wait, int *panel, int *control);
+// Repaints what is pending; takes no user input and runs no callback.
+int ProcessDrawEvents(void);
+
+// ---- panels ---------------------------------------------------------------
+// Loads panel panelNumber of fileName (relative names resolve in the current
+// directory) as a child of parent, or top level when parent is 0. Returns a
+// new handle (> 0), hidden, or a negative UIE_ code.
+int LoadPanel(int parent, const char *fileName, int panelNumber);
+// A plain panel with no control.
+int NewPanel(int parent, const char *title, int top, int left, int height, int width);
+int DisplayPanel(int panel);    // shows it, painted on return, makes it active
+int HidePanel(int panel);
+int DiscardPanel(int panel);    // also discards its child panels
+int InstallPopup(int panel);    // shows it as a modal popup
+int RemovePopup(int panel);
+int SetPanelPos(int panel, int top, int left);        // VAL_AUTO_CENTER centres
+int SetPanelSize(int panel, int height, int width);   // raises no event
+
+int SetPanelAttribute(int panel, int attribute, int value);
+int SetPanelAttribute(int panel, int attribute, const char *value);
+int GetPanelAttribute(int panel, int attribute, int *value);
+int GetPanelAttribute(int panel, int attribute, char *value, size_t size);
+template <size_t N>
+inline int GetPanelAttribute(int panel, int attribute, char (&value)[N]) {
+    return GetPanelAttribute(panel, attribute, value, N);
+}
+
+int GetActivePanel(void);       // <= 0 when none
+int SetActivePanel(int panel);
+int SetActiveCtrl(int panel, int control);
+
+// ---- controls -------------------------------------------------------------
+int SetCtrlAttribute(int panel, int control, int attribute, int value);
+int SetCtrlAttribute(int panel, int control, int attribute, double value);
+int SetCtrlAttribute(int panel, int control, int attribute, const char *value);
+int GetCtrlAttribute(int panel, int control, int attribute, int *value);
+int GetCtrlAttribute(int panel, int control, int attribute, double *value);
+int GetCtrlAttribute(int panel, int control, int attribute, char *value, size_t size);
+template <size_t N>
+inline int GetCtrlAttribute(int panel, int control, int attribute, char (&value)[N]) {
+    return GetCtrlAttribute(panel, control, attribute, value, N);
+}
+
+// Values: int for buttons, switches, LEDs, rings (the item value), int
+// numerics, colours, selectors; double for real numerics; text for text
+// controls and text boxes. Setting a value raises no event. Reading converts
+// between int and double numerics; a text read is cut to size - 1.
+int SetCtrlVal(int panel, int control, int value);
+int SetCtrlVal(int panel, int control, double value);
+int SetCtrlVal(int panel, int control, const char *value);
+int GetCtrlVal(int panel, int control, int *value);
+int GetCtrlVal(int panel, int control, unsigned char *value);   // a 0/1 into one byte
+int GetCtrlVal(int panel, int control, double *value);
+int GetCtrlVal(int panel, int control, char *value, size_t size);
+template <size_t N>
+inline int GetCtrlVal(int panel, int control, char (&value)[N]) {
+    return GetCtrlVal(panel, control, value, N);
+}
+
+int ResetTextBox(int panel, int control, const char *text);
+// Rings: index -1 appends; DeleteListItem with count -1 removes from index to the end.
+int InsertListItem(int panel, int control, int index, const char *label, int value);
+int DeleteListItem(int panel, int control, int index, int count);
+int GetNumListItems(int panel, int control, int *count);
+
+// ---- mouse, cursors, screen ----------------------------------------------
+enum { VAL_DEFAULT_CURSOR = -1, VAL_POINTING_FINGER_CURSOR = 14 };
+// Pointer position relative to the control's top left corner, read now.
+// Any output may be null.
+int GetRelativeMouseState(int panel, int control, int *x, int *y, int *leftButton,
+                          int *rightButton, int *keyModifiers);
+int SetMouseCursor(int cursor);
+int SetWaitCursor(int on);      // a flag, not a counter; shows at once
+int GetScreenSize(int *height, int *width);
+
+// ---- popups ---------------------------------------------------------------
+int MessagePopup(const char *title, const char *message);   // one OK button, modal
+
+// ---- printing -------------------------------------------------------------
+int SetPrintAttributeEx(int attribute, int value);
+// Prints the panel without its hidden controls: with the print dialog when
+// printDialog is non-zero, else to the default printer; with no printer
+// installed, the dialog offers a PDF file. fileName "" means the printer.
+int PrintPanel(int panel, const char *fileName, int scaling, int region, int printDialog);

@@ -1,0 +1,71 @@
+// Simulated R-6T unit on the master side of a pseudo-terminal: a test fixture
+// and the demo's unit, not part of the product. It speaks the unit's menu
+// protocol (lines ended by CR), text measurement lines and binary frames.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace r6tsim {
+
+struct Options {
+    std::string makerWord = "KORVANEL";     // first word of the identity line
+    std::string version = "4.2";            // after " R-6T v"
+    std::vector<int> frequencies = {1, 2, 5, 10, 20, 25, 50, 100, 150, 190, 200, 250, 280, 300, 350};
+    int frequency = 100;                    // must be one of frequencies
+    int calibre = 1;                        // 1: 1.5 g, 2: 6 g, other: another range shown
+    int mode = 1;                           // 1 Gra, 2 Raw, 3 Bin, 4 Deg
+    std::string channels = "XYZB-";
+    int thresholdMv = 5000;
+    int thresholdStepMv = 100;              // 0: 'i' leaves the threshold unchanged
+    int calib[6] = {2048, 410, 2048, 410, 2048, 410};   // midpoint, counts per g per axis
+
+    // Fault modes.
+    bool silent = false;            // never answers
+    int stopAfterLines = -1;        // stops answering after that many lines (-1: never)
+    bool garbleLines = false;       // text measurement lines come out garbled
+    int badFrameEvery = 0;          // every n-th binary frame has a wrong header (0: none)
+    int dropByteEvery = 0;          // drops every n-th byte it sends (0: none)
+    double hangUpAfterSeconds = -1; // closes its side that long after the first byte received
+    bool fastFrames = false;        // binary frames as fast as the line carries them
+};
+
+struct ReceivedByte {
+    uint8_t byte;
+    double time;   // seconds, std::chrono::steady_clock, the clock of Timer()
+};
+
+class Unit {
+public:
+    explicit Unit(const Options &options = Options());
+    ~Unit();
+    Unit(const Unit &) = delete;
+    Unit &operator=(const Unit &) = delete;
+
+    bool start();                   // opens the pseudo-terminal and serves it on a thread
+    void stop();
+    std::string slavePath() const;  // the device a program opens
+
+    std::vector<ReceivedByte> received() const;  // every byte received, in order
+    std::string receivedText() const;            // the same bytes as a string
+    void clearReceived();
+
+    // The unit's present state.
+    int frequency() const;
+    int mode() const;
+    int calibre() const;
+    std::string channels() const;
+    int thresholdMv() const;
+    bool measuring() const;
+    uint64_t framesSent() const;
+
+    void hangUp();                  // closes the master side now
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace r6tsim
