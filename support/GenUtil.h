@@ -31,6 +31,9 @@ void GenSecondesHMS(double seconds, char *text, int decimals);
 int GenArrondir(double x);
 int GenEntierAleatoire(int low, int high);
 int GenBooleenAleatoire(void);
+// The module's 15-bit generator (0 to 32767), never seeded here. A test may
+// give it another source of values; nullptr gives the module's own back.
+void GenSourceAleatoire(int (*source)(void));
 
 int GenMasquerBureau(int colour);
 int GenTailleEcranInferieurTaillePanel(int height, int width);
