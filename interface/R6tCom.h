@@ -18,6 +18,10 @@ void R6tComQuitter(int panel);
 void R6tComEmissionByte(char byte);
 void R6tComEmissionStr(const char *bytes, int count);
 int R6tComReception(int count, int terminator, char expected);
+// Failed receptions since the last reset, and consecutive bad binary frames
+// (0 to 2 between calls).
+int R6tComEchecs(void);
+int R6tComEchecsTrame(void);
 
 // Menu protocol.
 int R6tComCodeCalibre(float range);
