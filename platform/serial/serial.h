@@ -21,6 +21,7 @@ enum {
     RS232_WriteFailed = -18,
     RS232_ReadFailed = -19,
     RS232_PortLost = -20,            // the device went away or hung up
+    RS232_InvalidParameter = -21,    // negative count or time-out, no buffer, terminator outside 0-255
     RS232_Timeout = -99,             // the time-out expired before the read or write ended
 };
 

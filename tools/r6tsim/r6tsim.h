@@ -60,6 +60,7 @@ public:
     int thresholdMv() const;
     bool measuring() const;
     uint64_t framesSent() const;
+    std::vector<int> calib() const;  // X midpoint, X width, Y..., Z... as '3' shows them
 
     void hangUp();                  // closes the master side now
 
