@@ -209,10 +209,8 @@ struct Unit::Impl {
 
     void frequencyLine() { line(": = " + std::to_string(frequency()) + "Hz"); }
 
-    void channelPrompt() {
-        static const char letters[] = "XYZBR";
-        line(std::string("Channel ") + letters[channelAnswer] + " Active (y/n)?");
-    }
+    // Sent with the echo, so the flush before the first answer discards it.
+    void channelPrompt() { line("Channels X Y Z B R active (y/n)?"); }
 
     void startMeasuring(Clock::time_point now) {
         line("1");
@@ -282,8 +280,6 @@ struct Unit::Impl {
                 channels[static_cast<size_t>(channelAnswer)] = c == 'y' ? "XYZBR"[channelAnswer] : '-';
                 if (++channelAnswer == 5)
                     menu = Menu::Main;
-                else
-                    channelPrompt();
             } else if (c == 'x') {
                 menu = Menu::Main;
             }
