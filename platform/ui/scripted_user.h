@@ -8,6 +8,23 @@
 
 namespace ScriptedUser {
 
+// Key and modifier codes for Key() (the values of Qt::Key and Qt::KeyboardModifier).
+enum : int {
+    KEY_ESCAPE = 0x01000000,
+    KEY_TAB = 0x01000001,
+    KEY_BACKSPACE = 0x01000003,
+    KEY_RETURN = 0x01000004,
+    KEY_ENTER = 0x01000005,
+    KEY_LEFT = 0x01000012,
+    KEY_UP = 0x01000013,
+    KEY_RIGHT = 0x01000014,
+    KEY_DOWN = 0x01000015,
+    KEY_F1 = 0x01000030,
+    MOD_SHIFT = 0x02000000,
+    MOD_CTRL = 0x04000000,
+    MOD_ALT = 0x08000000,
+};
+
 // Left click in the middle of the control, once panel `panel` of `file` is shown
 // (the newest displayed instance of it) and the control can take input.
 void Click(const char *file, int panel, int control);
@@ -18,8 +35,14 @@ void MoveOver(const char *file, int panel, int control, int x = -1, int y = -1);
 void MoveTo(const char *file, int panel, int x, int y);
 // Gives the control the focus and types the text (Latin-1) into it.
 void Type(const char *file, int panel, int control, const char *text);
-// Presses a key (a Qt::Key value) on the panel's focused widget.
-void Key(const char *file, int panel, int qtKey);
+// Presses a key (a Qt::Key value, e.g. KEY_ESCAPE below) on the panel's
+// focused widget, with modifiers (an OR of the MOD_* values).
+void Key(const char *file, int panel, int qtKey, int modifiers = 0);
+// Left click at (x, y) of the panel's client area on whatever lies there (a
+// hidden or dimmed control included), once the panel is shown.
+void ClickAt(const char *file, int panel, int x, int y);
+// As Type, with the text in UTF-8 (characters Latin-1 cannot hold included).
+void TypeUtf8(const char *file, int panel, int control, const char *utf8);
 // Requests the panel's window to close (its close box).
 void Close(const char *file, int panel);
 // Resizes the panel's window as the user would.
@@ -34,9 +57,12 @@ void ChooseFile(const char *path);
 
 // Queue state.
 int Pending();              // actions not yet played
-void Reset();               // drops every queued action and the records below
-// When the action at the head of the queue waits longer than this (seconds of
-// polling), the test process fails with a message naming the action. 0: never.
+// Drops every queued action and the records below; call it between tests.
+void Reset();
+// When the action at the head of the queue waits longer than this (seconds),
+// or the program keeps polling this long after the last action of the script
+// was played, the test process fails with a message naming the action.
+// 0: never. Default 30 s.
 void SetTimeout(double seconds);
 
 // What was shown.
@@ -45,6 +71,10 @@ std::string LastMessagePopupText();
 int MessagePopupCount();
 int CurrentCursor();        // last SetMouseCursor value
 int WaitCursorOn();
+
+// Colour 0xRRGGBB of pixel (x, y) of the panel's client area as PrintPanel
+// draws it (hidden controls absent); -1 outside it or for a bad handle.
+int PrintedPixel(int panel, int x, int y);
 
 // Handle of the newest loaded instance of panel `panel` of `file` that is still
 // alive, displayed or not; 0 when there is none.

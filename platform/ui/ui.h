@@ -21,6 +21,9 @@ enum {
     UIE_PanelNotFound = -8,      // panel number absent from the file
     UIE_UnknownCallback = -9,    // a callback name of the panel file is not registered
     UIE_BadIndex = -10,          // list index out of range
+    UIE_Cancelled = -11,         // the user cancelled the dialog (printing)
+    UIE_NoPrinter = -12,         // no printer is installed
+    UIE_PrintFailed = -13,       // the printer or the output file cannot be opened
 };
 // Text for a UIE_ code; for load errors the text of the last failing load
 // names the file, the panel and the culprit.
@@ -160,6 +163,8 @@ int GetNumListItems(int panel, int control, int *count);
 enum { VAL_DEFAULT_CURSOR = -1, VAL_POINTING_FINGER_CURSOR = 14 };
 // Pointer position relative to the control's top left corner, read now.
 // Any output may be null.
+// keyModifiers: an OR of the VAL_*_MODIFIER bits.
+enum { VAL_SHIFT_MODIFIER = 1, VAL_CTRL_MODIFIER = 4, VAL_ALT_MODIFIER = 8 };
 int GetRelativeMouseState(int panel, int control, int *x, int *y, int *leftButton,
                           int *rightButton, int *keyModifiers);
 int SetMouseCursor(int cursor);

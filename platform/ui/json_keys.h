@@ -1,0 +1,24 @@
+// Typed reads of optional panel-file keys. Each leaves *out unchanged when the
+// key is absent, and returns false with ctx.error naming the key when the
+// value has the wrong type.
+#pragma once
+
+#include "platform/ui/ui_core.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+namespace r6tui {
+namespace json {
+
+bool optInt(const QJsonObject &o, const char *key, int *out, LoadContext &ctx);
+bool optDouble(const QJsonObject &o, const char *key, double *out, LoadContext &ctx);
+bool optString(const QJsonObject &o, const char *key, QString *out, LoadContext &ctx);
+bool optBool(const QJsonObject &o, const char *key, bool *out, LoadContext &ctx);
+// "#RRGGBB", "transparent" or an int 0xRRGGBB (0x1000000 transparent).
+bool optColour(const QJsonObject &o, const char *key, int *out, LoadContext &ctx);
+bool parseColour(const QJsonValue &v, int *out);
+
+}  // namespace json
+}  // namespace r6tui

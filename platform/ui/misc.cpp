@@ -1,0 +1,233 @@
+// Mouse state, cursors, screen size, the message popup, printing and the
+// error texts.
+#include "platform/ui/ui_core.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+
+#include <string>
+
+namespace r6tui {
+
+void applyCursor() {
+    State &s = state();
+    if (!initialized())
+        return;
+    const bool wanted = s.waitCursor || s.cursor == VAL_POINTING_FINGER_CURSOR;
+    const QCursor shape(s.waitCursor ? Qt::WaitCursor : Qt::PointingHandCursor);
+    if (!wanted) {
+        if (s.overrideCursorSet)
+            QGuiApplication::restoreOverrideCursor();
+        s.overrideCursorSet = false;
+    } else if (s.overrideCursorSet) {
+        QGuiApplication::changeOverrideCursor(shape);
+    } else {
+        QGuiApplication::setOverrideCursor(shape);
+        s.overrideCursorSet = true;
+    }
+    flushDrawing();
+}
+
+QImage renderPanelImage(Panel *p) {
+    QWidget *w = p->client();
+    QImage image(w->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    w->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    return image;
+}
+
+namespace {
+
+QWidget *activeWindow() {
+    Panel *p = findPanel(activePanel());
+    return p && p->isShown() ? p->outer()->window() : nullptr;
+}
+
+// Draws the panel fitted to the printer's page.
+int renderToPrinter(Panel *p, QPrinter &printer) {
+    QWidget *w = p->client();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return UIE_PrintFailed;
+    const QRect page = painter.viewport();
+    const double scale = std::min(page.width() / double(std::max(1, w->width())),
+                                  page.height() / double(std::max(1, w->height())));
+    painter.scale(scale, scale);
+    w->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return painter.end() ? UIE_NoError : UIE_PrintFailed;
+}
+
+}  // namespace
+
+}  // namespace r6tui
+
+using namespace r6tui;
+
+const char *GetUIErrorString(int code) {
+    State &s = state();
+    if (code < 0 && code == s.lastLoadErrorCode && !s.lastLoadError.empty())
+        return s.lastLoadError.c_str();
+    switch (code) {
+    case UIE_NoError: return "no error";
+    case UIE_NotInitialized: return "the window system is not open (InitRunTime)";
+    case UIE_BadHandle: return "no panel with that handle";
+    case UIE_BadControl: return "no control with that id on the panel";
+    case UIE_BadAttribute: return "attribute not valid for that panel or control";
+    case UIE_BadValue: return "value refused (wrong type or out of range)";
+    case UIE_FileNotFound: return "panel file not found";
+    case UIE_FileFormat: return "panel file malformed";
+    case UIE_PanelNotFound: return "panel number absent from the panel file";
+    case UIE_UnknownCallback: return "callback name not registered";
+    case UIE_BadIndex: return "list index out of range";
+    case UIE_Cancelled: return "cancelled by the user";
+    case UIE_NoPrinter: return "no printer is installed";
+    case UIE_PrintFailed: return "the printer or the output file cannot be opened";
+    default: return "unknown error";
+    }
+}
+
+int GetRelativeMouseState(int panel, int control, int *x, int *y, int *leftButton, int *rightButton,
+                          int *keyModifiers) {
+    if (!initialized())
+        return UIE_NotInitialized;
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_BadHandle;
+    Control *c = p->control(control);
+    if (!c)
+        return UIE_BadControl;
+    // The body's top left on the screen, from the kept geometry, so that a
+    // hidden control still answers.
+    const QPoint origin = p->client()->mapToGlobal(c->bodyRect().topLeft());
+    const QPoint at = QCursor::pos() - origin;
+    if (x)
+        *x = at.x();
+    if (y)
+        *y = at.y();
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    if (leftButton)
+        *leftButton = (buttons & Qt::LeftButton) ? 1 : 0;
+    if (rightButton)
+        *rightButton = (buttons & Qt::RightButton) ? 1 : 0;
+    if (keyModifiers) {
+        const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+        *keyModifiers = ((m & Qt::ShiftModifier) ? VAL_SHIFT_MODIFIER : 0) |
+                        ((m & Qt::ControlModifier) ? VAL_CTRL_MODIFIER : 0) |
+                        ((m & Qt::AltModifier) ? VAL_ALT_MODIFIER : 0);
+    }
+    return UIE_NoError;
+}
+
+int SetMouseCursor(int cursor) {
+    if (!initialized())
+        return UIE_NotInitialized;
+    if (cursor != VAL_DEFAULT_CURSOR && cursor != VAL_POINTING_FINGER_CURSOR)
+        return UIE_BadValue;
+    state().cursor = cursor;
+    applyCursor();
+    return UIE_NoError;
+}
+
+int SetWaitCursor(int on) {
+    if (!initialized())
+        return UIE_NotInitialized;
+    state().waitCursor = on != 0;
+    applyCursor();
+    return UIE_NoError;
+}
+
+int GetScreenSize(int *height, int *width) {
+    if (!initialized())
+        return UIE_NotInitialized;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return UIE_NotInitialized;
+    const QRect g = screen->geometry();
+    if (height)
+        *height = g.height();
+    if (width)
+        *width = g.width();
+    return UIE_NoError;
+}
+
+int MessagePopup(const char *title, const char *message) {
+    if (!initialized())
+        return UIE_NotInitialized;
+    const QString t = fromLatin1(title), m = fromLatin1(message);
+    QMessageBox box(QMessageBox::NoIcon, t, m, QMessageBox::Ok, activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    scripted::messagePopupOpening(&box, box.button(QMessageBox::Ok), t, m);
+    box.exec();
+    return UIE_NoError;
+}
+
+int SetPrintAttributeEx(int attribute, int value) {
+    if (!initialized())
+        return UIE_NotInitialized;
+    switch (attribute) {
+    case ATTR_PRINT_1301:
+    case ATTR_PRINT_1302:
+    case ATTR_PRINT_1308:
+        state().printAttributes[attribute] = value;
+        return UIE_NoError;
+    default:
+        return UIE_BadAttribute;
+    }
+}
+
+int PrintPanel(int panel, const char *fileName, int scaling, int region, int printDialog) {
+    (void)scaling;   // the panel is always fitted to the page
+    (void)region;    // the whole panel is printed
+    if (!initialized())
+        return UIE_NotInitialized;
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_BadHandle;
+    QPrinter printer(QPrinter::HighResolution);
+    const QSize size = p->client()->size();
+    printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape
+                                                            : QPageLayout::Portrait);
+    printer.setDocName(p->client()->windowTitle());
+    if (fileName && *fileName) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QFile::decodeName(fileName));
+        return renderToPrinter(p, printer);
+    }
+    const bool havePrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
+    if (printDialog) {
+        if (!havePrinter)
+            printer.setOutputFormat(QPrinter::PdfFormat);
+        QString scriptedPath;
+        const bool scriptedChoice = scripted::takeFileChoice(&scriptedPath);
+        if (scriptedChoice && !scriptedPath.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(scriptedPath);
+        }
+        QPrintDialog dialog(&printer, activeWindow());
+        dialog.setWindowModality(Qt::ApplicationModal);
+        if (scriptedChoice)
+            scripted::answerDialog(&dialog, !scriptedPath.isEmpty());
+        if (dialog.exec() != QDialog::Accepted)
+            return UIE_Cancelled;
+        return renderToPrinter(p, printer);
+    }
+    if (!havePrinter)
+        return UIE_NoPrinter;
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull())
+        printer.setPrinterName(info.printerName());
+    return renderToPrinter(p, printer);
+}

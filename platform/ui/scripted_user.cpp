@@ -1,0 +1,592 @@
+// The scripted user: queued actions played through real Qt input events while
+// the program polls, and a watchdog that fails the process when the script
+// cannot go on.
+#include "platform/ui/scripted_user.h"
+
+#include "platform/ui/ui_core.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace r6tui {
+namespace scripted {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Action {
+    enum Kind { Click, ClickAt, MoveOver, MoveTo, Type, Key, Close, Resize, Pause, AnswerPopup, ChooseFile };
+    Kind type = Click;
+    std::string file;
+    int panel = 0;
+    int control = 0;
+    int x = -1, y = -1;          // positions; Resize: width, height
+    int key = 0, modifiers = 0;
+    int polls = 0;
+    QString text;                // typed text, chosen path
+
+    std::string describe() const {
+        char buf[512];
+        const char *f = file.c_str();
+        switch (type) {
+        case Click: std::snprintf(buf, sizeof buf, "Click(\"%s\", %d, %d)", f, panel, control); break;
+        case ClickAt: std::snprintf(buf, sizeof buf, "ClickAt(\"%s\", %d, %d, %d)", f, panel, x, y); break;
+        case MoveOver:
+            std::snprintf(buf, sizeof buf, "MoveOver(\"%s\", %d, %d, %d, %d)", f, panel, control, x, y);
+            break;
+        case MoveTo: std::snprintf(buf, sizeof buf, "MoveTo(\"%s\", %d, %d, %d)", f, panel, x, y); break;
+        case Type:
+            std::snprintf(buf, sizeof buf, "Type(\"%s\", %d, %d, \"%s\")", f, panel, control,
+                          text.toUtf8().constData());
+            break;
+        case Key: std::snprintf(buf, sizeof buf, "Key(\"%s\", %d, 0x%x)", f, panel, key); break;
+        case Close: std::snprintf(buf, sizeof buf, "Close(\"%s\", %d)", f, panel); break;
+        case Resize: std::snprintf(buf, sizeof buf, "Resize(\"%s\", %d, %d, %d)", f, panel, y, x); break;
+        case Pause: std::snprintf(buf, sizeof buf, "Pause(%d)", polls); break;
+        case AnswerPopup: std::snprintf(buf, sizeof buf, "AnswerMessagePopup()"); break;
+        case ChooseFile:
+            std::snprintf(buf, sizeof buf, "ChooseFile(\"%s\")", text.toUtf8().constData());
+            break;
+        }
+        return buf;
+    }
+    bool isPopupAction() const { return type == AnswerPopup || type == ChooseFile; }
+};
+
+// Shared with the watchdog thread; never freed, since that thread may outlive
+// the static objects at exit.
+struct Watchdog {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool armed = false;
+    Clock::time_point deadline;
+    std::string what;       // the action waited for
+    std::string reason;     // why it cannot be played, as last seen
+    bool started = false;
+};
+
+Watchdog &watchdog() {
+    static Watchdog *w = new Watchdog;
+    return *w;
+}
+
+[[noreturn]] void failLoudly(const std::string &message) {
+    std::fprintf(stderr, "\n*** ScriptedUser: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void watchdogThread() {
+    Watchdog &w = watchdog();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    for (;;) {
+        if (!w.armed) {
+            w.wake.wait(lock);
+            continue;
+        }
+        if (w.wake.wait_until(lock, w.deadline) == std::cv_status::timeout && w.armed &&
+            Clock::now() >= w.deadline) {
+            std::string message = w.what;
+            if (!w.reason.empty())
+                message += ": " + w.reason;
+            failLoudly(message);
+        }
+    }
+}
+
+struct Script {
+    std::deque<Action> queue;
+    double timeout = 30.0;
+    bool hadActions = false;          // the script played something since Reset
+    Clock::time_point emptySince;
+    std::string lastPlayed;
+    std::string popupTitle, popupText;
+    int popupCount = 0;
+};
+
+Script &script() {
+    static Script s;
+    return s;
+}
+
+void arm(const std::string &what, const std::string &reason) {
+    Watchdog &w = watchdog();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    const double t = script().timeout;
+    w.armed = t > 0;
+    w.what = what;
+    w.reason = reason;
+    w.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(t));
+    if (w.armed && !w.started) {
+        w.started = true;
+        std::thread(watchdogThread).detach();
+    }
+    w.wake.notify_all();
+}
+
+void disarm() {
+    Watchdog &w = watchdog();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.armed = false;
+    w.wake.notify_all();
+}
+
+void setReason(const std::string &reason) {
+    Watchdog &w = watchdog();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.reason = reason;
+}
+
+// The head of the queue changed: its clock starts now.
+void headChanged() {
+    Script &s = script();
+    if (s.queue.empty()) {
+        s.emptySince = Clock::now();
+        disarm();
+        return;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", s.timeout);
+    arm(std::string("timed out after ") + buf + " s waiting to play " + s.queue.front().describe(), "");
+}
+
+void enqueue(Action a) {
+    Script &s = script();
+    s.queue.push_back(std::move(a));
+    s.hadActions = true;
+    if (s.queue.size() == 1)
+        headChanged();
+}
+
+void popHead() {
+    Script &s = script();
+    s.lastPlayed = s.queue.front().describe();
+    s.queue.pop_front();
+    headChanged();
+}
+
+bool matchesFile(const Panel *p, const std::string &file) {
+    const QString name = QFile::decodeName(file.c_str());
+    if (name.contains(QLatin1Char('/')))
+        return QFileInfo(QDir::current(), name).absoluteFilePath() == p->filePath;
+    return p->fileBase == name;
+}
+
+// The newest displayed instance of panel `number` of `file`.
+Panel *target(const std::string &file, int number) {
+    Panel *best = nullptr;
+    for (auto &entry : state().panels) {
+        Panel *p = entry.second.get();
+        if (p->number == number && matchesFile(p, file) && p->isShown() &&
+            (!best || p->loadSerial > best->loadSerial))
+            best = p;
+    }
+    return best;
+}
+
+bool blockedByModal(QWidget *window) {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == window)
+        return false;
+    // A window transient for the modal one is above it and takes input.
+    QWindow *w = window->windowHandle();
+    for (int depth = 0; w && depth < 64; ++depth, w = w->transientParent())
+        if (w == modal->windowHandle())
+            return false;
+    return true;
+}
+
+// Why the action cannot be played on p now; empty when it can.
+std::string obstacle(const Action &a, Panel *p, Control **control) {
+    char buf[256];
+    if (!p) {
+        std::snprintf(buf, sizeof buf, "panel %d of %s is not displayed", a.panel, a.file.c_str());
+        return buf;
+    }
+    QWidget *window = p->outer()->window();
+    if (!window->windowHandle() || !window->windowHandle()->isExposed())
+        return "the panel's window is not mapped on the screen";
+    if (blockedByModal(window))
+        return "a modal popup blocks the panel's window";
+    if (a.type != Action::Click && a.type != Action::MoveOver && a.type != Action::Type)
+        return std::string();
+    Control *c = p->control(a.control);
+    *control = c;
+    if (!c) {
+        std::snprintf(buf, sizeof buf, "the panel has no control %d", a.control);
+        return buf;
+    }
+    if (a.type == Action::MoveOver)
+        return std::string();
+    if (!c->takesInput())
+        return c->isShown() ? "the control is dimmed" : "the control is hidden";
+    if (a.type == Action::Click) {
+        QWidget *body = c->body();
+        const QPoint at = body->mapTo(window, body->rect().center());
+        QWidget *hit = window->childAt(at);
+        if (hit != body && !body->isAncestorOf(hit))
+            return "another widget (a child panel?) covers the control";
+    }
+    return std::string();
+}
+
+void clickInWindow(QWidget *window, const QPoint &at) {
+    QWindow *w = window->windowHandle();
+    QCursor::setPos(window->mapToGlobal(at));
+    QTest::mouseMove(w, at);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void moveInWindow(QWidget *window, const QPoint &at) {
+    QCursor::setPos(window->mapToGlobal(at));
+    QTest::mouseMove(window->windowHandle(), at);
+}
+
+// Typed characters arrive as key events carrying their text.
+void typeText(QWidget *target, const QString &text) {
+    for (const QChar ch : text) {
+        int key = Qt::Key_unknown;
+        QString t(ch);
+        if (ch == QLatin1Char('\n')) {
+            key = Qt::Key_Return;
+            t = QStringLiteral("\r");
+        } else if (ch.unicode() < 0x100 && ch.isPrint()) {
+            key = ch.toUpper().unicode();
+        }
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+        QSpontaneKeyEvent::setSpontaneous(&press);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+        QSpontaneKeyEvent::setSpontaneous(&release);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+QWidget *focusTarget(Panel *p) {
+    QWidget *f = QApplication::focusWidget();
+    if (f && panelOfWidget(f) == p)
+        return f;
+    f = p->outer()->window()->focusWidget();
+    if (f && panelOfWidget(f) == p)
+        return f;
+    return p->client();
+}
+
+void play(const Action &a, Panel *p, Control *c) {
+    QWidget *window = p->outer()->window();
+    switch (a.type) {
+    case Action::Click: {
+        QWidget *body = c->body();
+        clickInWindow(window, body->mapTo(window, body->rect().center()));
+        break;
+    }
+    case Action::ClickAt:
+        clickInWindow(window, p->client()->mapTo(window, QPoint(a.x, a.y)));
+        break;
+    case Action::MoveOver: {
+        const QRect r = c->bodyRect();
+        const QPoint local = a.x == -1 && a.y == -1 ? QPoint(r.width() / 2, r.height() / 2) : QPoint(a.x, a.y);
+        moveInWindow(window, p->client()->mapTo(window, r.topLeft() + local));
+        break;
+    }
+    case Action::MoveTo:
+        moveInWindow(window, p->client()->mapTo(window, QPoint(a.x, a.y)));
+        break;
+    case Action::Type: {
+        QWidget *body = c->body();
+        body->setFocus(Qt::TabFocusReason);
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(body))
+            spin->selectAll();
+        typeText(body, a.text);
+        break;
+    }
+    case Action::Key:
+        QTest::keyClick(focusTarget(p), static_cast<Qt::Key>(a.key),
+                        static_cast<Qt::KeyboardModifiers>(a.modifiers));
+        break;
+    case Action::Close:
+        if (p->isTopLevel()) {
+            p->outer()->close();
+        } else {
+            QCloseEvent e;
+            QApplication::sendEvent(p->client(), &e);
+        }
+        break;
+    case Action::Resize:
+        if (p->isTopLevel())
+            p->outer()->resize(a.x, a.y);
+        break;
+    default:
+        break;
+    }
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+bool poll() {
+    Script &s = script();
+    if (s.queue.empty()) {
+        if (s.hadActions && s.timeout > 0 &&
+            Clock::now() - s.emptySince > std::chrono::duration<double>(s.timeout)) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%g", s.timeout);
+            failLoudly(std::string("the program kept polling for more than ") + buf +
+                       " s after the last scripted action, " + s.lastPlayed +
+                       ", was played (a loop that never ends?)");
+        }
+        return false;
+    }
+    Action &a = s.queue.front();
+    if (a.type == Action::Pause) {
+        if (--a.polls <= 0)
+            popHead();
+        return false;
+    }
+    if (a.isPopupAction()) {
+        setReason("no popup has opened");
+        return false;
+    }
+    Panel *p = target(a.file, a.panel);
+    Control *c = nullptr;
+    const std::string why = obstacle(a, p, &c);
+    if (!why.empty()) {
+        setReason(why);
+        return false;
+    }
+    const Action now = a;
+    popHead();
+    play(now, p, c);
+    return true;
+}
+
+void messagePopupOpening(QWidget *box, QWidget *okButton, const QString &title, const QString &text) {
+    Script &s = script();
+    s.popupTitle = toLatin1(title).toStdString();
+    s.popupText = toLatin1(text).toStdString();
+    ++s.popupCount;
+    if (!s.queue.empty() && s.queue.front().type == Action::AnswerPopup) {
+        popHead();
+        QPointer<QWidget> ok(okButton);
+        auto *timer = new QTimer(box);
+        QObject::connect(timer, &QTimer::timeout, [timer, ok] {
+            if (!ok || !ok->isVisible() || !ok->window()->windowHandle() ||
+                !ok->window()->windowHandle()->isExposed())
+                return;
+            timer->stop();
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        timer->start(10);
+    } else if (s.queue.empty() && s.hadActions) {
+        arm("a message popup opened with no AnswerMessagePopup() left in the script",
+            "title \"" + title.toStdString() + "\"");
+        QObject::connect(box, &QObject::destroyed, [] { headChanged(); });
+    }
+}
+
+bool takeFileChoice(QString *path) {
+    Script &s = script();
+    if (s.queue.empty() || s.queue.front().type != Action::ChooseFile)
+        return false;
+    *path = s.queue.front().text;
+    popHead();
+    return true;
+}
+
+void answerDialog(QWidget *dialog, bool accept) {
+    QPointer<QWidget> d(dialog);
+    auto *timer = new QTimer(dialog);
+    QObject::connect(timer, &QTimer::timeout, [timer, d, accept] {
+        if (!d || !d->isVisible() || !d->windowHandle() || !d->windowHandle()->isExposed())
+            return;
+        QDialogButtonBox *buttons = d->findChild<QDialogButtonBox *>();
+        QAbstractButton *b = nullptr;
+        if (buttons) {
+            for (QAbstractButton *candidate : buttons->buttons()) {
+                const auto role = buttons->buttonRole(candidate);
+                if ((accept && role == QDialogButtonBox::AcceptRole) ||
+                    (!accept && role == QDialogButtonBox::RejectRole)) {
+                    b = candidate;
+                    break;
+                }
+            }
+        }
+        if (!b || !b->isVisible())
+            return;
+        timer->stop();
+        QTest::mouseClick(b, Qt::LeftButton);
+    });
+    timer->start(10);
+}
+
+}  // namespace scripted
+}  // namespace r6tui
+
+// ---- the public calls ----------------------------------------------------------------------------
+namespace ScriptedUser {
+
+using r6tui::scripted::Action;
+
+namespace {
+Action make(Action::Kind type, const char *file, int panel, int control = 0) {
+    Action a;
+    a.type = type;
+    a.file = file ? file : "";
+    a.panel = panel;
+    a.control = control;
+    return a;
+}
+}  // namespace
+
+void Click(const char *file, int panel, int control) {
+    r6tui::scripted::enqueue(make(Action::Click, file, panel, control));
+}
+
+void ClickAt(const char *file, int panel, int x, int y) {
+    Action a = make(Action::ClickAt, file, panel);
+    a.x = x;
+    a.y = y;
+    r6tui::scripted::enqueue(a);
+}
+
+void MoveOver(const char *file, int panel, int control, int x, int y) {
+    Action a = make(Action::MoveOver, file, panel, control);
+    a.x = x;
+    a.y = y;
+    r6tui::scripted::enqueue(a);
+}
+
+void MoveTo(const char *file, int panel, int x, int y) {
+    Action a = make(Action::MoveTo, file, panel);
+    a.x = x;
+    a.y = y;
+    r6tui::scripted::enqueue(a);
+}
+
+void Type(const char *file, int panel, int control, const char *text) {
+    Action a = make(Action::Type, file, panel, control);
+    a.text = QString::fromLatin1(text ? text : "");
+    r6tui::scripted::enqueue(a);
+}
+
+void TypeUtf8(const char *file, int panel, int control, const char *utf8) {
+    Action a = make(Action::Type, file, panel, control);
+    a.text = QString::fromUtf8(utf8 ? utf8 : "");
+    r6tui::scripted::enqueue(a);
+}
+
+void Key(const char *file, int panel, int qtKey, int modifiers) {
+    Action a = make(Action::Key, file, panel);
+    a.key = qtKey;
+    a.modifiers = modifiers;
+    r6tui::scripted::enqueue(a);
+}
+
+void Close(const char *file, int panel) { r6tui::scripted::enqueue(make(Action::Close, file, panel)); }
+
+void Resize(const char *file, int panel, int height, int width) {
+    Action a = make(Action::Resize, file, panel);
+    a.x = width;
+    a.y = height;
+    r6tui::scripted::enqueue(a);
+}
+
+void Pause(int polls) {
+    Action a;
+    a.type = Action::Pause;
+    a.polls = polls;
+    r6tui::scripted::enqueue(a);
+}
+
+void AnswerMessagePopup() {
+    Action a;
+    a.type = Action::AnswerPopup;
+    r6tui::scripted::enqueue(a);
+}
+
+void ChooseFile(const char *path) {
+    Action a;
+    a.type = Action::ChooseFile;
+    a.text = QFile::decodeName(path ? path : "");
+    r6tui::scripted::enqueue(a);
+}
+
+int Pending() { return static_cast<int>(r6tui::scripted::script().queue.size()); }
+
+void Reset() {
+    auto &s = r6tui::scripted::script();
+    s.queue.clear();
+    s.hadActions = false;
+    s.lastPlayed.clear();
+    s.popupTitle.clear();
+    s.popupText.clear();
+    s.popupCount = 0;
+    r6tui::scripted::disarm();
+}
+
+void SetTimeout(double seconds) {
+    auto &s = r6tui::scripted::script();
+    s.timeout = seconds > 0 ? seconds : 0;
+    if (!s.queue.empty())
+        r6tui::scripted::headChanged();
+    else
+        r6tui::scripted::disarm();
+}
+
+std::string LastMessagePopupTitle() { return r6tui::scripted::script().popupTitle; }
+std::string LastMessagePopupText() { return r6tui::scripted::script().popupText; }
+int MessagePopupCount() { return r6tui::scripted::script().popupCount; }
+int CurrentCursor() { return r6tui::state().cursor; }
+int WaitCursorOn() { return r6tui::state().waitCursor ? 1 : 0; }
+
+int PrintedPixel(int panel, int x, int y) {
+    if (!r6tui::initialized())
+        return -1;
+    r6tui::Panel *p = r6tui::findPanel(panel);
+    if (!p)
+        return -1;
+    const QImage image = r6tui::renderPanelImage(p);
+    if (!image.rect().contains(x, y))
+        return -1;
+    return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
+}
+
+int FindPanel(const char *file, int panel) {
+    if (!file)
+        return 0;
+    r6tui::Panel *best = nullptr;
+    for (auto &entry : r6tui::state().panels) {
+        r6tui::Panel *p = entry.second.get();
+        if (p->number == panel && r6tui::scripted::matchesFile(p, file) &&
+            (!best || p->loadSerial > best->loadSerial))
+            best = p;
+    }
+    return best ? best->handle() : 0;
+}
+
+}  // namespace ScriptedUser
