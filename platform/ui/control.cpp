@@ -69,6 +69,11 @@ QColor toQColor(int rgb) {
 
 bool isTransparent(int rgb) { return (rgb & VAL_TRANSPARENT) != 0; }
 
+void setTextRole(QPalette &pal, QPalette::ColorRole role, const QColor &c) {
+    pal.setColor(QPalette::Active, role, c);
+    pal.setColor(QPalette::Inactive, role, c);
+}
+
 bool Arg::toInt(int *out) const {
     if (type == Int) {
         *out = i;
@@ -293,9 +298,9 @@ void Control::applyColours() {
         return;
     QPalette pal = body_->palette();
     const QColor text = toQColor(textColour_);
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::ButtonText, text);
+    setTextRole(pal, QPalette::WindowText, text);
+    setTextRole(pal, QPalette::Text, text);
+    setTextRole(pal, QPalette::ButtonText, text);
     if (!isTransparent(textBackground_))
         pal.setColor(QPalette::Base, toQColor(textBackground_));
     if (bodyColour_ >= 0 && !isTransparent(bodyColour_))

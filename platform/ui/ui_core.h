@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QKeySequence>
+#include <QPalette>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -41,6 +42,9 @@ QString plainCaption(const QString &text);
 // Colours are 0xRRGGBB ints, VAL_TRANSPARENT transparent.
 QColor toQColor(int rgb);
 bool isTransparent(int rgb);
+// Sets a text colour for the enabled states only, so that dimmed widgets keep
+// the style's greyed text.
+void setTextRole(QPalette &pal, QPalette::ColorRole role, const QColor &c);
 
 // ---- attribute and value arguments -----------------------------------------
 // One value crossing the API: an int, a double or a text.
