@@ -1,0 +1,122 @@
+// Fixture of the device tests: the link's port points at a simulated unit, or
+// at a scripted peer, on a real pseudo-terminal.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interface/R6tCom.h"
+#include "interface/R6tGere.h"
+#include "ligne_scriptee.h"
+#include "platform/serial/serial.h"
+#include "platform/util/util.h"
+#include "tools/r6tsim/r6tsim.h"
+
+namespace aides {
+
+constexpr int PORT_ESSAI = 7;
+
+inline std::string variablePort(int port) { return "R6T_COM" + std::to_string(port); }
+
+inline void brancher(int port, const std::string &device) {
+    setenv(variablePort(port).c_str(), device.c_str(), 1);
+}
+
+// A new configuration on the test port, nothing pending.
+inline void configNeuve() {
+    R6tConfig vide{};
+    R6tG = vide;
+    R6tConfigDefaut(&R6tG);
+    R6tG.port = PORT_ESSAI;
+    R6tDeplanter();
+}
+
+// Bytes received by the unit, with their arrival times.
+inline std::string texte(const std::vector<r6tsim::ReceivedByte> &r) {
+    std::string s;
+    for (const auto &b : r)
+        s.push_back(char(b.byte));
+    return s;
+}
+
+// Pauses are checked from the arrival times: at least the pause (less a
+// little delivery jitter), at most the pause and a wide margin.
+constexpr double GIGUE = 0.01;
+constexpr double MARGE = 1.5;
+
+// Byte i arrived at least `pause` after byte i - 1, within the margin.
+inline void pauseAvant(const std::vector<r6tsim::ReceivedByte> &r, size_t i, double pause) {
+    ASSERT_LT(i, r.size());
+    ASSERT_GT(i, 0u);
+    double ecart = r[i].time - r[i - 1].time;
+    EXPECT_GE(ecart, pause - GIGUE) << "before byte " << i << " '" << char(r[i].byte) << "'";
+    EXPECT_LT(ecart, pause + MARGE) << "before byte " << i << " '" << char(r[i].byte) << "'";
+}
+
+// The call that sent the last byte returned at least `pause` after it arrived.
+inline void pauseApres(const std::vector<r6tsim::ReceivedByte> &r, double retour, double pause) {
+    ASSERT_FALSE(r.empty());
+    double ecart = retour - r.back().time;
+    EXPECT_GE(ecart, pause - GIGUE) << "after the last byte";
+    EXPECT_LT(ecart, pause + MARGE) << "after the last byte";
+}
+
+class Liaison : public ::testing::Test {
+protected:
+    void SetUp() override { configNeuve(); }
+
+    void TearDown() override {
+        CloseCom(PORT_ESSAI);
+        R6tG.connected = 0;
+        R6tG.measuring = 0;
+        R6tDeplanter();
+        unsetenv(variablePort(PORT_ESSAI).c_str());
+    }
+
+    // Starts a simulated unit and points the port at it.
+    r6tsim::Unit &demarrerUnite(const r6tsim::Options &o = r6tsim::Options()) {
+        unite_ = std::make_unique<r6tsim::Unit>(o);
+        bool ok = unite_->start();
+        EXPECT_TRUE(ok) << "simulated unit";
+        brancher(PORT_ESSAI, unite_->slavePath());
+        return *unite_;
+    }
+
+    // Starts a scripted peer and points the port at it.
+    LigneScriptee &demarrerLigne() {
+        bool ok = ligne_.ouvrir();
+        EXPECT_TRUE(ok) << "pseudo-terminal";
+        brancher(PORT_ESSAI, ligne_.chemin());
+        return ligne_;
+    }
+
+    // Opens the port with the link's settings and sets the connected flag,
+    // without reading the menu.
+    bool ouvrirPort() {
+        if (OpenComConfig(PORT_ESSAI, "", 115200, 0, 8, 1, 40000, 512) != 0)
+            return false;
+        SetComTime(PORT_ESSAI, 1.0);
+        SetXMode(PORT_ESSAI, 0);
+        SetCTSMode(PORT_ESSAI, 1);
+        R6tG.connected = 1;
+        return true;
+    }
+
+    // Opens the port and reads the menu as a connection attempt does; the
+    // unit's bytes received so far are forgotten.
+    void connecterUnite() {
+        ASSERT_EQ(R6tComOuvrirPort(), 0);
+        ASSERT_EQ(R6tG.connected, 1);
+        ASSERT_EQ(R6tErreur(), 0);
+        unite_->clearReceived();
+    }
+
+    std::unique_ptr<r6tsim::Unit> unite_;
+    LigneScriptee ligne_;
+};
+
+}  // namespace aides

@@ -1,0 +1,36 @@
+// Test program of the interface modules: the application is created once,
+// through the run-time start-up, and the panel files are found in the
+// current directory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/util/util.h"
+
+namespace {
+
+bool fichierExiste(const std::string &path) { return access(path.c_str(), R_OK) == 0; }
+
+class Environnement : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static char arg0[] = "test_interface";
+        static char *argv[] = {arg0, nullptr};
+        ASSERT_EQ(InitRunTime(1, argv), 1) << "no window system: run the tests under xvfb-run -a";
+        const char *dir = fichierExiste(std::string(R6T_BIN_DIR) + "/FKorGen.uir") ? R6T_BIN_DIR
+                                                                                     : R6T_PANEL_DIR;
+        ASSERT_EQ(chdir(dir), 0) << dir;
+    }
+    void TearDown() override { CloseRunTime(); }
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new Environnement);
+    return RUN_ALL_TESTS();
+}
