@@ -1,0 +1,377 @@
+// The boxes of "FKorGen.uir", driven by the scripted user.
+#include "support/KorGen.h"
+
+#include "platform/ui/scripted_user.h"
+#include "platform/ui/ui.h"
+#include "platform/util/util.h"
+#include "support_test.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace supporttest;
+
+namespace {
+
+const char *const KOR = "FKorGen.uir";
+
+// What the probe saw of a box while it was up.
+struct Seen {
+    int box = 0;
+    int parentDimmed = -1;
+    int otherDimmed = -1;
+    int panelHeight = -1;
+    int ctrl4Height = -1;
+    int visible[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::string caption[9];
+    std::string value[9];
+    int waitCursor = -1;
+};
+
+std::string captionOf(int panel, int control) {
+    char buf[256] = "";
+    GetCtrlAttribute(panel, control, ATTR_LABEL_TEXT, buf, sizeof buf);
+    return buf;
+}
+
+std::string valueOf(int panel, int control) {
+    char buf[1024] = "";
+    GetCtrlVal(panel, control, buf, sizeof buf);
+    return buf;
+}
+
+class KorBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedUser::Reset();
+        parent_ = LoadPanel(0, TEST_UIR, PANEL_PARENT);
+        ASSERT_GT(parent_, 0) << GetUIErrorString(parent_);
+        other_ = LoadPanel(0, TEST_UIR, PANEL_PARENT);
+        ASSERT_GT(other_, 0);
+        probe_ = LoadPanel(0, TEST_UIR, PANEL_SONDE);
+        ASSERT_GT(probe_, 0);
+        DisplayPanel(other_);
+        DisplayPanel(parent_);
+        DisplayPanel(probe_);
+        playAll();
+    }
+    void TearDown() override {
+        setProbe(nullptr);
+        KorFermerWait(1, 0.0);
+        SetWaitCursor(0);
+        discardAll();
+        ScriptedUser::Reset();
+    }
+    // Queues a probe click that records box panel `number` into seen.
+    void look(int number, Seen *seen) {
+        setProbe([this, number, seen] {
+            Seen &s = *seen;
+            s.box = ScriptedUser::FindPanel(KOR, number);
+            GetPanelAttribute(parent_, ATTR_DIMMED, &s.parentDimmed);
+            GetPanelAttribute(other_, ATTR_DIMMED, &s.otherDimmed);
+            GetPanelAttribute(s.box, ATTR_HEIGHT, &s.panelHeight);
+            GetCtrlAttribute(s.box, 4, ATTR_HEIGHT, &s.ctrl4Height);
+            for (int c = 2; c <= 8; ++c) {
+                GetCtrlAttribute(s.box, c, ATTR_VISIBLE, &s.visible[c]);
+                s.caption[c] = captionOf(s.box, c);
+                s.value[c] = valueOf(s.box, c);
+            }
+            s.waitCursor = ScriptedUser::WaitCursorOn();
+        });
+        ScriptedUser::Click(TEST_UIR, PANEL_SONDE, SONDE_BOUTON);
+    }
+    int dimmed(int panel) {
+        int v = -1;
+        GetPanelAttribute(panel, ATTR_DIMMED, &v);
+        return v;
+    }
+    int parent_ = 0, other_ = 0, probe_ = 0;
+};
+
+}  // namespace
+
+TEST_F(KorBox, YesNoPopupEndsOnItsTwoButtons) {
+    struct Case { int button; char result; } cases[] = {{4, 1}, {2, 0}};
+    for (const Case &c : cases) {
+        Seen seen;
+        look(3, &seen);
+        ScriptedUser::Click(KOR, 3, c.button);
+        char r = KorPopupValid(parent_, "Quitter", "Voulez-vous quitter\nl'interface ?", "__OUI",
+                               "__NON");
+        EXPECT_EQ(r, c.result) << c.button;
+        EXPECT_EQ(ScriptedUser::Pending(), 0);
+        ASSERT_GT(seen.box, 0);
+        EXPECT_EQ(seen.parentDimmed, 1);
+        EXPECT_EQ(seen.otherDimmed, 0);
+        EXPECT_EQ(seen.visible[3], 0);
+        EXPECT_EQ(seen.visible[4], 1);
+        EXPECT_EQ(seen.visible[2], 1);
+        EXPECT_EQ(seen.caption[4], "__OUI");
+        EXPECT_EQ(seen.caption[2], "__NON");
+        EXPECT_EQ(seen.value[8], "Quitter");
+        EXPECT_EQ(seen.value[7], "Voulez-vous quitter\nl'interface ?");
+        EXPECT_EQ(dimmed(parent_), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);   // discarded
+    }
+}
+
+TEST_F(KorBox, YesNoPopupIgnoresItsOtherControls) {
+    // The probe shows the hidden button 3; its commit must not end the box.
+    int stillUp = 0;
+    setProbe([&stillUp] {
+        const int box = ScriptedUser::FindPanel(KOR, 3);
+        if (probeRuns() == 1)
+            SetCtrlAttribute(box, 3, ATTR_VISIBLE, 1);
+        else
+            stillUp = box;
+    });
+    ScriptedUser::Click(TEST_UIR, PANEL_SONDE, SONDE_BOUTON);
+    ScriptedUser::Click(KOR, 3, 3);
+    ScriptedUser::Click(TEST_UIR, PANEL_SONDE, SONDE_BOUTON);
+    ScriptedUser::Click(KOR, 3, 2);
+    EXPECT_EQ(KorPopupValid(parent_, "T", "M", "__OUI", "__NON"), 0);
+    EXPECT_EQ(ScriptedUser::Pending(), 0);
+    EXPECT_EQ(probeRuns(), 2);
+    EXPECT_GT(stillUp, 0);
+}
+
+TEST_F(KorBox, OneButtonPopupEndsOnlyOnItsButton) {
+    Seen seen;
+    look(3, &seen);
+    ScriptedUser::Click(KOR, 3, 3);
+    KorPopup(parent_, "Calibration", "Pensez à calibrer le capteur.", "__OK");
+    EXPECT_EQ(ScriptedUser::Pending(), 0);
+    ASSERT_GT(seen.box, 0);
+    EXPECT_EQ(seen.parentDimmed, 1);
+    EXPECT_EQ(seen.visible[4], 0);
+    EXPECT_EQ(seen.visible[2], 0);
+    EXPECT_EQ(seen.visible[3], 1);
+    EXPECT_EQ(seen.caption[3], "__OK");
+    EXPECT_EQ(seen.value[8], "Calibration");
+    EXPECT_EQ(seen.value[7], "Pensez à calibrer le capteur.");
+    EXPECT_EQ(dimmed(parent_), 0);
+
+    // Button 4 shown by the probe is ignored; the box stays up until 3.
+    int stillUp = 0;
+    setProbe([&stillUp] {
+        const int box = ScriptedUser::FindPanel(KOR, 3);
+        if (probeRuns() == 1)
+            SetCtrlAttribute(box, 4, ATTR_VISIBLE, 1);
+        else
+            stillUp = box;
+    });
+    ScriptedUser::Click(TEST_UIR, PANEL_SONDE, SONDE_BOUTON);
+    ScriptedUser::Click(KOR, 3, 4);
+    ScriptedUser::Click(TEST_UIR, PANEL_SONDE, SONDE_BOUTON);
+    ScriptedUser::Click(KOR, 3, 3);
+    KorPopup(parent_, "T", "M", "__OK");
+    EXPECT_EQ(ScriptedUser::Pending(), 0);
+    EXPECT_EQ(probeRuns(), 2);
+    EXPECT_GT(stillUp, 0);   // still up after the commit of button 4
+}
+
+TEST_F(KorBox, LanguageChoice) {
+    struct Case { int button, result; } cases[] = {{4, 1}, {5, 0}};
+    for (const Case &c : cases) {
+        Seen seen;
+        look(2, &seen);
+        ScriptedUser::Click(KOR, 2, c.button);
+        EXPECT_EQ(KorChoixLangue(parent_), c.result) << c.button;
+        EXPECT_EQ(seen.parentDimmed, 1);
+        EXPECT_EQ(dimmed(parent_), 0);
+    }
+}
+
+TEST_F(KorBox, ErrorBoxResultsAndButtons) {
+    struct Case { char show2; int button, result; } cases[] = {
+        {1, 2, 2}, {1, 3, 1}, {0, 3, 1},
+    };
+    for (const Case &c : cases) {
+        Seen seen;
+        SetWaitCursor(1);
+        look(1, &seen);
+        ScriptedUser::Click(KOR, 1, c.button);
+        int r = KorAfficherErreur(parent_, "Communication :", "Le R-6T ne répond plus.", "",
+                                  "__VALIDER", c.show2, c.show2 ? "__DECONNECTER" : "");
+        EXPECT_EQ(r, c.result) << int(c.show2) << "/" << c.button;
+        ASSERT_GT(seen.box, 0);
+        EXPECT_EQ(seen.waitCursor, 0);
+        EXPECT_EQ(seen.parentDimmed, 1);
+        EXPECT_EQ(seen.visible[2], c.show2 ? 1 : 0);
+        EXPECT_EQ(seen.caption[3], "__VALIDER");
+        EXPECT_EQ(seen.caption[2], c.show2 ? "__DECONNECTER" : "");
+        EXPECT_EQ(seen.value[6], "Communication :");
+        EXPECT_EQ(seen.value[7], "Le R-6T ne répond plus.");
+        EXPECT_EQ(dimmed(parent_), 0);
+    }
+}
+
+TEST_F(KorBox, ErrorBoxCollapsesOnlyWithAnEmptyDetail) {
+    // The panel file's own sizes.
+    const int file = LoadPanel(0, KOR, 1);
+    ASSERT_GT(file, 0);
+    int fileHeight = 0, file4 = 0;
+    GetPanelAttribute(file, ATTR_HEIGHT, &fileHeight);
+    GetCtrlAttribute(file, 4, ATTR_HEIGHT, &file4);
+    DiscardPanel(file);
+    ASSERT_GT(fileHeight, 110);
+    ASSERT_GT(file4, 70);
+
+    struct Case { const char *detail; int height, ctrl4; } cases[] = {
+        {"", 110, 70}, {"x", fileHeight, file4}, {"Port COM 3\nErreur -3", fileHeight, file4},
+    };
+    for (const Case &c : cases) {
+        Seen seen;
+        look(1, &seen);
+        ScriptedUser::Click(KOR, 1, 3);
+        KorAfficherErreur(parent_, "Titre", "Message", c.detail, "__VALIDER", 0, "");
+        EXPECT_EQ(seen.panelHeight, c.height) << "'" << c.detail << "'";
+        EXPECT_EQ(seen.ctrl4Height, c.ctrl4) << "'" << c.detail << "'";
+        EXPECT_EQ(seen.value[8], c.detail);
+    }
+}
+
+TEST_F(KorBox, ErrorBoxHeadingMessageAndButtonsLieWithinTheCollapsedHeight) {
+    const int box = LoadPanel(0, KOR, 1);
+    ASSERT_GT(box, 0);
+    for (int c : {2, 3, 6, 7}) {
+        int top = 0, h = 0;
+        GetCtrlAttribute(box, c, ATTR_TOP, &top);
+        GetCtrlAttribute(box, c, ATTR_HEIGHT, &h);
+        EXPECT_LE(top + h, 110) << c;
+    }
+    int top8 = 0, top4 = 0;
+    GetCtrlAttribute(box, 8, ATTR_TOP, &top8);
+    GetCtrlAttribute(box, 4, ATTR_TOP, &top4);
+    EXPECT_GE(top8, 110);
+    EXPECT_LE(top4 + 70, 110);
+    DiscardPanel(box);
+}
+
+TEST_F(KorBox, WithoutParentNothingIsDimmedOrUndimmed) {
+    SetPanelAttribute(other_, ATTR_DIMMED, 1);
+    Seen seen;
+    look(3, &seen);
+    ScriptedUser::Click(KOR, 3, 4);
+    EXPECT_EQ(KorPopupValid(0, "T", "M", "__OUI", "__NON"), 1);
+    ASSERT_GT(seen.box, 0);
+    EXPECT_EQ(seen.parentDimmed, 0);
+    EXPECT_EQ(seen.otherDimmed, 1);
+    EXPECT_EQ(dimmed(parent_), 0);
+    EXPECT_EQ(dimmed(other_), 1);
+
+    look(1, &seen);
+    ScriptedUser::Click(KOR, 1, 3);
+    EXPECT_EQ(KorAfficherErreur(0, "H", "M", "", "__VALIDER", 0, ""), 1);
+    EXPECT_EQ(seen.parentDimmed, 0);
+    EXPECT_EQ(dimmed(other_), 1);
+}
+
+TEST_F(KorBox, CommitOnAnotherPanelIsConsumedAndLost) {
+    Seen seen;
+    look(3, &seen);   // a commit on the probe panel while the box is up
+    ScriptedUser::Click(KOR, 3, 2);
+    EXPECT_EQ(KorPopupValid(parent_, "T", "M", "__OUI", "__NON"), 0);
+    EXPECT_EQ(probeRuns(), 1);   // its callback ran inside the box's poll
+    EXPECT_EQ(playAll(10), 0);   // and the commit is not delivered afterwards
+}
+
+TEST_F(KorBox, MissingPanelFileReturnsAtOnce) {
+    char tmpl[] = "/tmp/r6t-nopanel-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    ASSERT_EQ(chdir(tmpl), 0);
+    EXPECT_EQ(KorPopupValid(parent_, "T", "M", "__OUI", "__NON"), 0);
+    EXPECT_EQ(KorChoixLangue(parent_), 0);
+    KorPopup(parent_, "T", "M", "__OK");
+    EXPECT_EQ(KorAfficherErreur(parent_, "H", "M", "", "__VALIDER", 1, "__DECONNECTER"), 0);
+    EXPECT_EQ(dimmed(parent_), 0);
+
+    SetWaitCursor(0);
+    KorWait(parent_, "Patientez");
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
+    EXPECT_EQ(dimmed(parent_), 0);
+    EXPECT_EQ(ScriptedUser::WaitCursorOn(), 0);
+    KorFermerWait(1, 0.0);
+
+    ASSERT_EQ(chdir(panelDir().c_str()), 0);
+    rmdir(tmpl);
+}
+
+// ---- please-wait box ------------------------------------------------------
+
+TEST_F(KorBox, WaitBoxOpensThenOnlyChangesItsText) {
+    SetWaitCursor(0);
+    KorWait(parent_, "Connexion au R-6T...");
+    const int box = ScriptedUser::FindPanel(KOR, 4);
+    ASSERT_GT(box, 0);
+    EXPECT_EQ(valueOf(box, 3), "Connexion au R-6T...");
+    EXPECT_EQ(dimmed(parent_), 1);
+    EXPECT_EQ(ScriptedUser::WaitCursorOn(), 1);
+
+    // A second call with another parent: same box, text replaced whole,
+    // that parent neither remembered nor dimmed.
+    KorWait(other_, "Lecture\ndes paramètres");
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), box);
+    EXPECT_EQ(valueOf(box, 3), "Lecture\ndes paramètres");
+    EXPECT_EQ(dimmed(other_), 0);
+
+    KorFermerWait(1, 0.0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
+    EXPECT_EQ(dimmed(parent_), 0);
+    EXPECT_EQ(dimmed(other_), 0);
+    EXPECT_EQ(ScriptedUser::WaitCursorOn(), 0);
+}
+
+TEST_F(KorBox, WaitBoxCloseWithoutUndimLeavesTheParentDimmed) {
+    KorWait(parent_, "Recherche des ports...");
+    ASSERT_GT(ScriptedUser::FindPanel(KOR, 4), 0);
+    KorFermerWait(0, 0.0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
+    EXPECT_EQ(dimmed(parent_), 1);
+    EXPECT_EQ(ScriptedUser::WaitCursorOn(), 0);
+
+    // The next opening remembers its own parent; closing again undims only it.
+    KorWait(other_, "Encore");
+    KorFermerWait(1, 0.0);
+    EXPECT_EQ(dimmed(other_), 0);
+    EXPECT_EQ(dimmed(parent_), 1);
+}
+
+TEST_F(KorBox, TopLevelWaitBoxDimsAndUndimsNothing) {
+    SetPanelAttribute(other_, ATTR_DIMMED, 1);
+    KorWait(0, "Déconnexion");
+    ASSERT_GT(ScriptedUser::FindPanel(KOR, 4), 0);
+    EXPECT_EQ(dimmed(parent_), 0);
+    KorFermerWait(1, 0.0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
+    EXPECT_EQ(dimmed(other_), 1);
+    EXPECT_EQ(dimmed(parent_), 0);
+}
+
+TEST_F(KorBox, WaitBoxCloseDelaysOnlyWhenABoxIsOpen) {
+    // None open: no delay at all (a minute asked, far less allowed).
+    double t0 = Timer();
+    KorFermerWait(1, 60.0);
+    EXPECT_LT(Timer() - t0, 30.0);
+
+    KorWait(parent_, "Ecriture");
+    t0 = Timer();
+    KorFermerWait(1, 0.3);
+    EXPECT_GE(Timer() - t0, 0.3);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
+}
+
+TEST_F(KorBox, WaitTextIsCutTo199Characters) {
+    const std::string longText(300, 'a');
+    KorWait(parent_, longText.c_str());
+    const int box = ScriptedUser::FindPanel(KOR, 4);
+    ASSERT_GT(box, 0);
+    EXPECT_EQ(valueOf(box, 3), std::string(199, 'a'));
+    KorWait(parent_, std::string(250, 'b').c_str());
+    EXPECT_EQ(valueOf(box, 3), std::string(199, 'b'));
+    KorFermerWait(1, 0.0);
+}
