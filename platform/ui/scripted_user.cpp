@@ -576,6 +576,21 @@ int PrintedPixel(int panel, int x, int y) {
     return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
 }
 
+std::vector<int> PrintedPixels(int panel, int x, int y, int w, int h) {
+    std::vector<int> out;
+    if (!r6tui::initialized() || w <= 0 || h <= 0)
+        return out;
+    r6tui::Panel *p = r6tui::findPanel(panel);
+    if (!p)
+        return out;
+    const QImage image = r6tui::renderPanelImage(p);
+    out.reserve(static_cast<size_t>(w) * h);
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            out.push_back(image.rect().contains(i, j) ? static_cast<int>(image.pixel(i, j) & 0xFFFFFF) : -1);
+    return out;
+}
+
 int FindPanel(const char *file, int panel) {
     if (!file)
         return 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ScriptedUser {
 
@@ -75,6 +76,8 @@ int WaitCursorOn();
 // Colour 0xRRGGBB of pixel (x, y) of the panel's client area as PrintPanel
 // draws it (hidden controls absent); -1 outside it or for a bad handle.
 int PrintedPixel(int panel, int x, int y);
+// The pixels of the w x h area at (x, y), row by row, as PrintedPixel gives them.
+std::vector<int> PrintedPixels(int panel, int x, int y, int w, int h);
 
 // Handle of the newest loaded instance of panel `panel` of `file` that is still
 // alive, displayed or not; 0 when there is none.
