@@ -221,6 +221,8 @@ TEST(SerialDevices, EnvironmentNamesThePortDevice) {
     EnvVar v(comVar(5), "/tmp/some-device");
     EXPECT_STREQ("/tmp/some-device", ComPortDevice(5));
     EXPECT_STREQ("/dev/ttyS5", ComPortDevice(6));
+    EnvVar empty(comVar(20), "");
+    EXPECT_STREQ("/dev/ttyUSB3", ComPortDevice(20)) << "an empty value is no value";
 }
 
 TEST(SerialErrors, PortNumbersOutsideTheRangeFailWithTheirCode) {

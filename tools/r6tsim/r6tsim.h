@@ -1,6 +1,17 @@
 // Simulated R-6T unit on the master side of a pseudo-terminal: a test fixture
 // and the demo's unit, not part of the product. It speaks the unit's menu
 // protocol (lines ended by CR), text measurement lines and binary frames.
+//
+// The signals are those of a unit tilting slowly under gravity, with a little
+// noise, and a battery near 4 V; raw counts are midpoint + g * width from
+// Options::calib. The calibration wizard ('3', then ' ' per step) streams a
+// value line " %d " ten times a second: the raw count of the axis of the step,
+// turned to +1 g or -1 g; after the eighth ' ' the unit computes its new
+// calibration from the extremes seen and is back at the main menu. Binary
+// frames end with the low byte of the sum of their other bytes. The unit
+// keeps its own slave descriptor so that the line stays up while no program
+// has it open; it takes no lock on it. A reader that holds the unit off makes
+// it skip samples (the frame counter runs on), as a real unit does.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +25,7 @@ struct Options {
     std::string makerWord = "KORVANEL";     // first word of the identity line
     std::string version = "4.2";            // after " R-6T v"
     std::vector<int> frequencies = {1, 2, 5, 10, 20, 25, 50, 100, 150, 190, 200, 250, 280, 300, 350};
-    int frequency = 100;                    // must be one of frequencies
+    int frequency = 100;                    // must be one of frequencies (ascending)
     int calibre = 1;                        // 1: 1.5 g, 2: 6 g, other: another range shown
     int mode = 1;                           // 1 Gra, 2 Raw, 3 Bin, 4 Deg
     std::string channels = "XYZB-";
@@ -22,14 +33,14 @@ struct Options {
     int thresholdStepMv = 100;              // 0: 'i' leaves the threshold unchanged
     int calib[6] = {2048, 410, 2048, 410, 2048, 410};   // midpoint, counts per g per axis
 
-    // Fault modes.
+    // Fault modes. The unit still takes and records every byte.
     bool silent = false;            // never answers
-    int stopAfterLines = -1;        // stops answering after that many lines (-1: never)
-    bool garbleLines = false;       // text measurement lines come out garbled
-    int badFrameEvery = 0;          // every n-th binary frame has a wrong header (0: none)
-    int dropByteEvery = 0;          // drops every n-th byte it sends (0: none)
+    int stopAfterLines = -1;        // after that many CR lines sends nothing at all (-1: never)
+    bool garbleLines = false;       // text measurement lines: 1 to 3 bytes replaced by junk, CR kept
+    int badFrameEvery = 0;          // every n-th binary frame: '#' or '@' wrong in turn (0: none)
+    int dropByteEvery = 0;          // drops every n-th byte it sends, of any kind (0: none)
     double hangUpAfterSeconds = -1; // closes its side that long after the first byte received
-    bool fastFrames = false;        // binary frames as fast as the line carries them
+    bool fastFrames = false;        // binary frames back to back, as fast as the line takes them
 };
 
 struct ReceivedByte {
@@ -44,7 +55,9 @@ public:
     Unit(const Unit &) = delete;
     Unit &operator=(const Unit &) = delete;
 
-    bool start();                   // opens the pseudo-terminal and serves it on a thread
+    // Opens the pseudo-terminal and serves it on a thread, from the unit's
+    // initial state; false when the options are inconsistent or no terminal.
+    bool start();
     void stop();
     std::string slavePath() const;  // the device a program opens
 
