@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -38,12 +39,19 @@ void applyCursor() {
     flushDrawing();
 }
 
+// The client area with its visible controls and child panels; hidden
+// controls are left out.
+void paintPanel(QPainter &painter, Panel *p) {
+    p->client()->render(&painter, QPoint(), QRegion(),
+                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
 QImage renderPanelImage(Panel *p) {
     QWidget *w = p->client();
     QImage image(w->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    w->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    paintPanel(painter, p);
     painter.end();
     return image;
 }
@@ -55,8 +63,8 @@ QWidget *activeWindow() {
     return p && p->isShown() ? p->outer()->window() : nullptr;
 }
 
-// Draws the panel fitted to the printer's page.
-int renderToPrinter(Panel *p, QPrinter &printer) {
+// Draws the panel fitted to the page of the printer or PDF file.
+int renderToPrinter(Panel *p, QPagedPaintDevice &printer) {
     QWidget *w = p->client();
     QPainter painter;
     if (!painter.begin(&printer))
@@ -65,7 +73,7 @@ int renderToPrinter(Panel *p, QPrinter &printer) {
     const double scale = std::min(page.width() / double(std::max(1, w->width())),
                                   page.height() / double(std::max(1, w->height())));
     painter.scale(scale, scale);
-    w->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    paintPanel(painter, p);
     return painter.end() ? UIE_NoError : UIE_PrintFailed;
 }
 
@@ -196,16 +204,22 @@ int PrintPanel(int panel, const char *fileName, int scaling, int region, int pri
     Panel *p = findPanel(panel);
     if (!p)
         return UIE_BadHandle;
-    QPrinter printer(QPrinter::HighResolution);
     const QSize size = p->client()->size();
-    printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape
-                                                            : QPageLayout::Portrait);
-    printer.setDocName(p->client()->windowTitle());
+    const QPageLayout::Orientation orientation =
+        size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (fileName && *fileName) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QFile::decodeName(fileName));
-        return renderToPrinter(p, printer);
+        // A PDF file: no printer system is asked.
+        QPdfWriter pdf(QFile::decodeName(fileName));
+        pdf.setResolution(600);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+        pdf.setTitle(p->client()->windowTitle());
+        pdf.setCreator(QStringLiteral("R6t"));
+        return renderToPrinter(p, pdf);
     }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(orientation);
+    printer.setDocName(p->client()->windowTitle());
     const bool havePrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
     if (printDialog) {
         if (!havePrinter)

@@ -49,7 +49,11 @@ void deactivate(int handle, bool discarded) {
     auto &h = s.activeHistory;
     if (discarded)
         h.erase(std::remove(h.begin(), h.end(), handle), h.end());
-    if (s.active != handle)
+    // Hiding a panel hides the panels inside it too.
+    bool inside = false;
+    for (Panel *a = findPanel(s.active); a && !inside; a = a->parent())
+        inside = a->handle() == handle;
+    if (s.active != handle && !inside)
         return;
     s.active = 0;
     // The most recently active panel that still exists and is shown.
