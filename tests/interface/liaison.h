@@ -43,9 +43,10 @@ inline std::string texte(const std::vector<r6tsim::ReceivedByte> &r) {
     return s;
 }
 
-// Pauses are checked from the arrival times: at least the pause (less a
-// little delivery jitter), at most the pause and a wide margin.
-constexpr double GIGUE = 0.01;
+// Pauses are checked from the arrival times: at least the pause, less the
+// delivery jitter of a loaded machine (still far above the gap a missing
+// pause leaves), at most the pause and a wide margin.
+constexpr double GIGUE = 0.03;
 constexpr double MARGE = 1.5;
 
 // Byte i arrived at least `pause` after byte i - 1, within the margin.

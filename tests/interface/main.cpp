@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <unistd.h>
@@ -19,7 +20,18 @@ public:
     void SetUp() override {
         static char arg0[] = "test_interface";
         static char *argv[] = {arg0, nullptr};
-        ASSERT_EQ(InitRunTime(1, argv), 1) << "no window system: run the tests under xvfb-run -a";
+        // The virtual X server resets whenever its last client leaves, and
+        // refuses connections meanwhile: try again for a while. Without the
+        // application no test can run: fail, rather than skip them all.
+        int ok = InitRunTime(1, argv);
+        for (int essai = 0; ok != 1 && essai < 50; ++essai) {
+            usleep(100000);
+            ok = InitRunTime(1, argv);
+        }
+        if (ok != 1) {
+            std::fprintf(stderr, "no window system: run the tests under xvfb-run -a\n");
+            std::exit(1);
+        }
         const char *dir = fichierExiste(std::string(R6T_BIN_DIR) + "/FKorGen.uir") ? R6T_BIN_DIR
                                                                                      : R6T_PANEL_DIR;
         ASSERT_EQ(chdir(dir), 0) << dir;

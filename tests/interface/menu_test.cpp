@@ -143,8 +143,10 @@ TEST_F(Reglages, ChannelMasks) {
         r6tsim::Options o;
         o.channels = c.masque[0] == '-' && c.masque[1] == '-' ? "XYZBR" : "-----";
         brancherUnite(o);
+        double t0 = Timer();
         R6tComEcrireParam(0, R6tG.mode, c.masque, R6tG.frequency);
         double retour = Timer();
+        EXPECT_GE(retour - t0, 5 * 0.2);   // five answers, each followed by its pause
         auto r = unite_->received();
         EXPECT_EQ(texte(r), std::string("2") + c.reponses);
         for (size_t i = 2; i < r.size(); ++i)
