@@ -600,6 +600,45 @@ TEST_F(SimTest, StartingBinaryNeedsTheSecondAcknowledgement) {
     EXPECT_EQ(11u, menu().size());
 }
 
+TEST_F(SimTest, MenuCommandLeavesAnySubMenuOrStream) {
+    struct Case {
+        const char *what;
+        int mode;
+        const char *bytes;   // bring the unit somewhere, each sent on its own
+        bool measuring;
+    } cases[] = {
+        {"channel answers", 1, "2y", false}, {"range", 1, "4", false},       {"mode", 1, "5", false},
+        {"threshold", 1, "6xx", false},      {"frequency", 1, "7d", false},  {"calibration wizard", 1, "3 ", false},
+        {"text stream", 1, "1", true},       {"binary stream", 3, "1S", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Options o;
+        o.mode = c.mode;
+        start(o);
+        for (const char *b = c.bytes; *b; ++b)
+            link->send(std::string(1, *b));
+        settle(std::strlen(c.bytes));
+        EXPECT_EQ(c.measuring, unit->measuring());
+        // A stream may still deliver a little before the menu: the menu is
+        // what the output ends with.
+        link->send("M");
+        settle(std::strlen(c.bytes) + 1);
+        std::string all = link->drain();
+        std::vector<std::string> parts;
+        for (size_t at = 0, cr; (cr = all.find('\r', at)) != std::string::npos; at = cr + 1)
+            parts.push_back(all.substr(at, cr - at));
+        ASSERT_GE(parts.size(), 11u);
+        EXPECT_EQ('\r', all.back()) << "nothing after the menu";
+        std::vector<std::string> l(parts.end() - 11, parts.end());
+        EXPECT_EQ('M', l[0].back());
+        EXPECT_EQ("KORVANEL R-6T v4.2", l[2]);
+        EXPECT_EQ(" [7] Set Output Frequency (" + std::to_string(unit->frequency()) + "Hz)", l[10]);
+        EXPECT_EQ("", link->drain()) << "streams and value lines have stopped";
+        EXPECT_FALSE(unit->measuring());
+        TearDown();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Fault modes.
 

@@ -233,6 +233,12 @@ struct Unit::Impl {
 
     void handle(uint8_t b, Clock::time_point now) {
         const char c = static_cast<char>(b);
+        // No sub-menu takes 'M' as an answer: from anywhere it brings the main
+        // menu back, so a program that left the unit mid-way can reconnect.
+        if (c == 'M' && menu != Menu::Main) {
+            stopMeasuring();
+            calibStep = 0;
+        }
         switch (menu) {
         case Menu::Main:
             switch (c) {
