@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -67,6 +68,14 @@ void startOwnDisplay() {
     setenv("DISPLAY", (":" + number).c_str(), 1);
 }
 
+void stopOwnDisplay();
+
+[[noreturn]] void fatal(const char *what) {
+    std::fprintf(stderr, "support tests: %s\n", what);
+    stopOwnDisplay();
+    std::_Exit(1);
+}
+
 void stopOwnDisplay() {
     if (g_xvfb > 0) {
         kill(g_xvfb, SIGTERM);
@@ -84,21 +93,27 @@ void copyFile(const std::string &from, const std::string &to) {
 class RunTimeEnvironment : public ::testing::Environment {
 public:
     RunTimeEnvironment(int argc, char **argv) : argc_(argc), argv_(argv) {}
+    // A failed set-up ends the program with an error: a failing environment
+    // would otherwise only mark every test skipped.
     void SetUp() override {
         startOwnDisplay();
-        ASSERT_NE(InitRunTime(argc_, argv_), 0) << "no window system (run under xvfb-run -a)";
+        if (InitRunTime(argc_, argv_) == 0)
+            fatal("no window system (run the tests under xvfb-run -a)");
         char tmpl[] = "/tmp/r6t-support-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        if (mkdtemp(tmpl) == nullptr)
+            fatal("cannot make a scratch directory");
         g_dir = tmpl;
         for (const char *f : {"FKorGen.uir", "FenGen.uir"})
             copyFile(std::string(R6T_PANEL_DIR) + "/" + f, g_dir + "/" + f);
         supporttest::writeTestPanels(g_dir);
         g_probedDir = g_dir + "/sonde";
-        ASSERT_EQ(mkdir(g_probedDir.c_str(), 0755), 0);
+        if (mkdir(g_probedDir.c_str(), 0755) != 0)
+            fatal("cannot make the probed panel directory");
         supporttest::copyWithProbe(std::string(R6T_PANEL_DIR) + "/FenGen.uir",
                                    g_probedDir + "/FenGen.uir");
         supporttest::writeTestPanels(g_probedDir);
-        ASSERT_EQ(chdir(g_dir.c_str()), 0);
+        if (chdir(g_dir.c_str()) != 0)
+            fatal("cannot enter the scratch directory");
         // A scripted action that cannot be played fails the run instead of hanging it.
         ScriptedUser::SetTimeout(60.0);
     }
