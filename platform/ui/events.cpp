@@ -53,7 +53,8 @@ public:
     }
 };
 
-// Waits at most about a millisecond for window-system events.
+// Processes what the window system has pending, waiting at most about a
+// millisecond when it has nothing.
 void waitBriefly() {
     static QPointer<QTimer> timer;
     if (!timer) {
@@ -104,10 +105,15 @@ int GetUserEvent(int wait, int *panel, int *control) {
     if (wait != 0)
         return UIE_BadValue;
     State &s = state();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    const bool played = scripted::poll();
-    if (!played && s.queue.empty())
+    if (scripted::pending() || !s.queue.empty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        scripted::poll();
+    } else {
+        // Nothing to play or return: one pass of the window system's loop,
+        // waiting about a millisecond when it has nothing pending either.
         waitBriefly();
+        scripted::poll();
+    }
     while (!s.queue.empty()) {
         const Event e = s.queue.front();
         s.queue.pop_front();

@@ -349,6 +349,8 @@ void play(const Action &a, Panel *p, Control *c) {
 
 }  // namespace
 
+bool pending() { return !script().queue.empty(); }
+
 bool poll() {
     Script &s = script();
     if (s.queue.empty()) {

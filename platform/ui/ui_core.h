@@ -351,6 +351,8 @@ namespace scripted {
 // Plays the next action when it can be played now; called by GetUserEvent.
 // True when an action was played.
 bool poll();
+// True when actions wait in the script.
+bool pending();
 // A message popup is opening: records it and, when the head action answers
 // popups, arranges a real click on its OK button from inside its modal loop.
 void messagePopupOpening(QWidget *box, QWidget *okButton, const QString &title,

@@ -1,0 +1,116 @@
+// The scripted user's watchdog: a script that cannot go on fails the test
+// process loudly, naming the action; and an idle poll loop stays cheap.
+#include "ui_test_support.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+using namespace uitest;
+
+namespace {
+
+class UiWatchdog : public UiTest {};
+
+// Polls many passes (minutes' worth); a watchdog that never fires ends the
+// child normally, which fails the death test.
+void pollForLong() {
+    for (int i = 0; i < 300000; ++i)
+        GetUserEvent(0, nullptr, nullptr);
+    std::exit(0);
+}
+
+TEST_F(UiWatchdog, ActionThatCannotBePlayedFailsTheProcessNamingIt) {
+    EXPECT_DEATH(
+        {
+            ScriptedUser::SetTimeout(0.5);
+            ScriptedUser::Click(kFile, 2, 2);   // panel 2 is never displayed
+            pollForLong();
+        },
+        "timed out after 0.5 s waiting to play Click\\(\"ui_test.uir\", 2, 2\\): panel 2 of "
+        "ui_test.uir is not displayed");
+}
+
+TEST_F(UiWatchdog, DimmedTargetIsNamedAsTheObstacle) {
+    EXPECT_DEATH(
+        {
+            const int p = load(0, 1);
+            DisplayPanel(p);
+            SetCtrlAttribute(p, 3, ATTR_DIMMED, 1);
+            ScriptedUser::SetTimeout(0.5);
+            ScriptedUser::Click(kFile, 1, 3);
+            pollForLong();
+        },
+        "waiting to play Click\\(\"ui_test.uir\", 1, 3\\): the control is dimmed");
+}
+
+TEST_F(UiWatchdog, LoopThatNeverEndsAfterTheScriptFailsTheProcess) {
+    EXPECT_DEATH(
+        {
+            const int p = load(0, 1);
+            DisplayPanel(p);
+            ScriptedUser::Click(kFile, 1, 3);
+            pollUntil([] { return ScriptedUser::Pending() == 0; });
+            ScriptedUser::SetTimeout(0.5);
+            pollForLong();   // a loop whose end never comes
+        },
+        "kept polling for more than 0.5 s after the last scripted action, "
+        "Click\\(\"ui_test.uir\", 1, 3\\), was played");
+}
+
+TEST_F(UiWatchdog, UnansweredMessagePopupFailsTheProcess) {
+    EXPECT_DEATH(
+        {
+            const int p = load(0, 1);
+            DisplayPanel(p);
+            ScriptedUser::Click(kFile, 1, 3);
+            pollUntil([] { return ScriptedUser::Pending() == 0; });
+            ScriptedUser::SetTimeout(0.5);
+            MessagePopup("Titre", "Nobody answers");
+            std::exit(0);
+        },
+        "a message popup opened with no AnswerMessagePopup\\(\\) left in the script: title \"Titre\"");
+}
+
+TEST_F(UiWatchdog, ZeroTimeoutLetsTheScriptWait) {
+    ScriptedUser::SetTimeout(0);
+    ScriptedUser::Click(kFile, 2, 2);
+    pollPasses(200);
+    EXPECT_EQ(ScriptedUser::Pending(), 1);
+    // Resetting drops the action.
+    ScriptedUser::Reset();
+    EXPECT_EQ(ScriptedUser::Pending(), 0);
+}
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// An idle loop polling without end (as every window of the programs does)
+// costs little of a core: the poll waits about a millisecond for the window
+// system when nothing is pending. The budget is 5 % (bench_ui_idle measures
+// it); this bound allows for a loaded shared machine and still fails a loop
+// that spins, which takes the whole core.
+TEST_F(UiWatchdog, IdlePollLoopUsesLittleCpu) {
+    const int p = load(0, 1);
+    ASSERT_EQ(DisplayPanel(p), 0);
+    pollPasses(50);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
+    long passes = 0;
+    while (std::chrono::steady_clock::now() - wallStart < std::chrono::milliseconds(1500)) {
+        GetUserEvent(0, nullptr, nullptr);
+        ++passes;
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double share = (processCpuSeconds() - cpuStart) / wall;
+    RecordProperty("cpu_share_percent", static_cast<int>(share * 100));
+    std::printf("idle poll loop: %ld passes in %.2f s, %.1f %% of one core\n", passes, wall, share * 100);
+    EXPECT_GT(passes, 0);
+    EXPECT_LT(share, 0.25);
+}
+
+}  // namespace
