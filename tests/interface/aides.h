@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,29 @@ inline bool ecrireFichier(const std::string &path, const std::vector<uint8_t> &d
     bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     return std::fclose(f) == 0 && ok;
 }
+
+// Sets the numeric locale of the process for the scope, as a desktop
+// session would.
+class LocaleNumerique {
+public:
+    explicit LocaleNumerique(const char *nom) {
+        const char *avant = std::setlocale(LC_NUMERIC, nullptr);
+        avant_ = avant != nullptr ? avant : "C";
+        active_ = std::setlocale(LC_NUMERIC, nom) != nullptr;
+    }
+    ~LocaleNumerique() { std::setlocale(LC_NUMERIC, avant_.c_str()); }
+    LocaleNumerique(const LocaleNumerique &) = delete;
+    LocaleNumerique &operator=(const LocaleNumerique &) = delete;
+    bool active() const {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+        return active_ && buf[1] == ',';
+    }
+
+private:
+    std::string avant_;
+    bool active_ = false;
+};
 
 inline bool ecrireTexte(const std::string &path, const std::string &texte) {
     return ecrireFichier(path, std::vector<uint8_t>(texte.begin(), texte.end()));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "aides.h"
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
 #include "ligne_scriptee.h"

@@ -97,6 +97,16 @@ TEST_F(Liaison, MenuFillsTheRecord) {
     }
 }
 
+TEST_F(Liaison, MenuNumbersUnderACommaLocale) {
+    demarrerUnite();
+    ASSERT_TRUE(ouvrirPort());
+    aides::LocaleNumerique fr("fr_FR.UTF-8");
+    ASSERT_TRUE(fr.active()) << "the French locale is not installed";
+    R6tG.calibre = 9;
+    EXPECT_EQ(R6tComLireMenu(0), 1);
+    EXPECT_EQ(R6tG.calibre, 1);   // "1.5g"
+}
+
 TEST_F(Liaison, MenuWithoutEchoOrIdentity) {
     // Silent unit: the echo is missing, the read ends at once with 0.
     r6tsim::Options o;

@@ -45,6 +45,19 @@ TEST_F(Flux, TextLine) {
     EXPECT_EQ(R6tValG[6], 0.0f);
 }
 
+// The unit's numbers use a point whatever the user's locale says.
+TEST_F(Flux, TextLineUnderACommaLocale) {
+    aides::LigneScriptee &l = mesurer(1);
+    aides::LocaleNumerique fr("fr_FR.UTF-8");
+    ASSERT_TRUE(fr.active()) << "the French locale is not installed";
+    ASSERT_TRUE(l.envoyer("X=0.25Y=-0.5Z=1.75B=3.95\r"));
+    EXPECT_EQ(R6tComLireMesure(0), 1);
+    EXPECT_FLOAT_EQ(R6tValG[0], 0.25f);
+    EXPECT_FLOAT_EQ(R6tValG[1], -0.5f);
+    EXPECT_FLOAT_EQ(R6tValG[2], 1.75f);
+    EXPECT_FLOAT_EQ(R6tValG[3], 3.95f);
+}
+
 TEST_F(Flux, LinesThatMatchInPart) {
     aides::LigneScriptee &l = mesurer(1);
     struct Cas {
@@ -353,12 +366,18 @@ TEST_F(Flux, FramesNeedAMeasurementAndAFrameSize) {
     EXPECT_EQ(R6tLectureBinaire(&acq, out), 1);
 
     // An axis count no frame can have (a damaged record) is a bad frame,
-    // never a read past the buffers.
+    // even when as many bytes as it asks for arrive with a frame's header;
+    // nothing is read past the record's three axis indexes.
     for (int n : {0, -3, 4, 100000}) {
         SCOPED_TRACE(n);
         acq.nAxes = n;
+        if (n >= 0 && n < 10) {
+            ASSERT_TRUE(l.envoyer(octets({0x23, 0x40, 0, 9}) + std::string(size_t(2 * n + 1), '\0')));
+        }
         avant = R6tComEchecsTrame();
+        std::fill(out, out + 8, 0.0);
         EXPECT_EQ(R6tLectureBinaire(&acq, out), 0);
+        EXPECT_EQ(out[7], 0.0);
         EXPECT_EQ(R6tComEchecsTrame(), (avant + 1) % 3);
         R6tDeplanter();
     }
