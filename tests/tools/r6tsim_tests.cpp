@@ -33,12 +33,14 @@ class Link {
 public:
     explicit Link(const std::string &path) {
         fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        err_ = errno;
     }
     ~Link() {
         if (fd_ >= 0)
             ::close(fd_);
     }
     bool ok() const { return fd_ >= 0; }
+    int error() const { return err_; }
 
     // Discards what is waiting, then writes the bytes.
     void send(const std::string &bytes) {
@@ -137,6 +139,7 @@ private:
     }
 
     int fd_ = -1;
+    int err_ = 0;
     std::string pending_;
 };
 
@@ -755,6 +758,21 @@ TEST_F(SimTest, HangUpNow) {
     EXPECT_FALSE(link->hungUp(0.1));
     unit->hangUp();
     EXPECT_TRUE(link->hungUp(5.0));
+}
+
+TEST_F(SimTest, StartsAgainAfterAHangUp) {
+    Options o;
+    o.hangUpAfterSeconds = 0.0;
+    start(o);
+    link->send("M");
+    EXPECT_TRUE(link->hungUp(5.0));
+    ASSERT_TRUE(unit->start()) << "a new line";
+    link = std::make_unique<Link>(unit->slavePath());
+    ASSERT_TRUE(link->ok()) << unit->slavePath() << ": " << std::strerror(link->error());
+    EXPECT_FALSE(link->hungUp(0.2));
+    link->send("7");
+    EXPECT_TRUE(link->hungUp(5.0)) << "the same options again";
+    EXPECT_EQ("7", unit->receivedText()) << "a fresh record";
 }
 
 // ---------------------------------------------------------------------------

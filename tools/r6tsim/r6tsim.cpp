@@ -547,8 +547,10 @@ struct Unit::Impl {
             std::lock_guard<std::mutex> lock(m);
             Clock::time_point now = Clock::now();
             if (hangUpRequested.load() || now >= hangUpAt) {
-                closeLine();
+                // Not serving any more before the line goes: a start() that
+                // sees this joins the thread and opens a new line.
                 running = false;
+                closeLine();
                 break;
             }
             if (fds[1].revents & POLLIN) {
@@ -587,6 +589,7 @@ bool Unit::start() {
     Impl &d = *impl_;
     if (d.running.load())
         return true;
+    stop();   // after a hang-up: the old line and thread go first
     if (!d.validOptions())
         return false;
     d.reset();
