@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -181,28 +182,50 @@ void R6tSauver(const char *path, const R6tConfig *cfg) {
     uint8_t image[R6T_CONFIG_SIZE];
     R6tConfigVersOctets(cfg, image);
 
+    // A link is followed, as an open for writing would.
+    std::string cible(path);
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char *reel = realpath(path, nullptr)) {
+            cible = reel;
+            std::free(reel);
+        }
+    }
+    const bool existe = stat(cible.c_str(), &st) == 0;
+    if (existe && !S_ISREG(st.st_mode)) {
+        // Not a regular file: written in place, never replaced.
+        FILE *f = std::fopen(cible.c_str(), "wb");
+        if (f == nullptr)
+            return;
+        (void)std::fwrite(image, 1, R6T_CONFIG_SIZE, f);
+        std::fclose(f);
+        return;
+    }
+    // A file that cannot be opened for writing stays as it is.
+    if (existe && access(cible.c_str(), W_OK) != 0)
+        return;
+
     // The record goes to a temporary file in the same folder, which replaces
     // the old file only once it is written whole: a failed write leaves the
     // old file as it was.
-    std::string dir(path);
-    std::string::size_type slash = dir.find_last_of('/');
-    dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash + 1);
+    std::string::size_type slash = cible.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : cible.substr(0, slash + 1);
     std::string tmp = dir + (dir.back() == '/' ? "" : "/") + ".r6tcnf-XXXXXX";
     int fd = mkstemp(&tmp[0]);
     if (fd < 0)
         return;
-    // mkstemp makes the file private: give it the old file's mode, or the
-    // usual one of a new file.
-    struct stat st;
-    mode_t mode;
-    if (stat(path, &st) == 0) {
-        mode = st.st_mode & 07777;
+    // mkstemp makes the file private: give it the old file's mode and owner,
+    // or the usual mode of a new file.
+    if (existe) {
+        (void)fchmod(fd, st.st_mode & 07777);
+        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Only the superuser may give a file away; the mode is kept.
+        }
     } else {
         mode_t mask = umask(0);
         umask(mask);
-        mode = 0666 & ~mask;
+        (void)fchmod(fd, 0666 & ~mask);
     }
-    (void)fchmod(fd, mode);
 
     bool ok = true;
     size_t done = 0;
@@ -219,7 +242,7 @@ void R6tSauver(const char *path, const R6tConfig *cfg) {
         ok = false;
     if (close(fd) != 0)
         ok = false;
-    if (!ok || std::rename(tmp.c_str(), path) != 0)
+    if (!ok || std::rename(tmp.c_str(), cible.c_str()) != 0)
         unlink(tmp.c_str());
 }
 

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 
 #include "aides.h"
@@ -328,6 +331,60 @@ TEST_F(ConfigFichier, UnwritablePlacesAreLeftAlone) {
     ASSERT_EQ(stat(rep.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(dossier.noms(), std::vector<std::string>{"rep"});
+}
+
+// A read-only file cannot be opened for writing: it stays as it is, even in a
+// folder where a file could replace it. Run as a user without privileges.
+TEST_F(ConfigFichier, ReadOnlyFileIsLeftAlone) {
+    ASSERT_EQ(chmod(dossier.chemin().c_str(), 0777), 0);
+    Image ancienne = imageMotif();
+    ASSERT_TRUE(aides::ecrireFichier(chemin, ancienne));
+    ASSERT_EQ(chmod(chemin.c_str(), 0444), 0);
+    R6tConfig cfg{};
+    R6tConfigDefaut(&cfg);
+    pid_t fils = fork();
+    ASSERT_GE(fils, 0);
+    if (fils == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        R6tSauver(chemin.c_str(), &cfg);
+        _exit(0);
+    }
+    int etat = -1;
+    ASSERT_EQ(waitpid(fils, &etat, 0), fils);
+    ASSERT_TRUE(WIFEXITED(etat));
+    ASSERT_EQ(WEXITSTATUS(etat), 0);
+    EXPECT_EQ(premiereDifference(aides::lireFichier(chemin), ancienne), -1);
+    EXPECT_EQ(dossier.noms(), std::vector<std::string>{"R6tV4-0.korcnf"});
+}
+
+TEST_F(ConfigFichier, LinkIsFollowedAndOtherFilesAreNotReplaced) {
+    R6tConfig cfg{};
+    R6tConfigDefaut(&cfg);
+    // A link to the configuration: the file it names is written, the link stays.
+    std::string vrai = dossier.fichier("vrai.korcnf");
+    ASSERT_TRUE(aides::ecrireFichier(vrai, Image(10, 1)));
+    ASSERT_EQ(symlink(vrai.c_str(), chemin.c_str()), 0);
+    R6tSauver(chemin.c_str(), &cfg);
+    struct stat st;
+    ASSERT_EQ(lstat(chemin.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(premiereDifference(aides::lireFichier(vrai), imageParDefaut()), -1);
+    EXPECT_EQ(dossier.noms(), (std::vector<std::string>{"R6tV4-0.korcnf", "vrai.korcnf"}));
+
+    // A socket in the way cannot be written and is not replaced by a file.
+    std::string prise = dossier.fichier("prise");
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::strncpy(adresse.sun_path, prise.c_str(), sizeof adresse.sun_path - 1);
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse), 0);
+    R6tSauver(prise.c_str(), &cfg);
+    close(s);
+    ASSERT_EQ(lstat(prise.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(dossier.noms(), (std::vector<std::string>{"R6tV4-0.korcnf", "prise", "vrai.korcnf"}));
 }
 
 }  // namespace
