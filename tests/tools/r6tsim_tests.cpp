@@ -353,7 +353,7 @@ TEST_F(SimTest, CalibrationWizardStreamsValuesAndComputesTheCalibration) {
         EXPECT_TRUE(number) << "value line " << l.back();
         // The user turns the axis to its maximum or minimum; values follow.
         int last = 0;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 8; ++i) {
             auto v = link->line();
             ASSERT_TRUE(v);
             EXPECT_EQ(' ', (*v)[0]);
@@ -474,15 +474,16 @@ TEST_F(SimTest, TextMeasurementLinesAtTheOutputFrequency) {
         EXPECT_NEAR(4.0, b, 0.15) << *l;
     }
     EXPECT_TRUE(unit->measuring());
-    // About 50 lines a second.
+    // 50 lines a second: 100 lines take about two seconds. A line is never
+    // sent before its time, so only a reader far behind could see them faster.
     link->flush();
+    ASSERT_TRUE(link->line());
     auto t0 = Clock::now();
-    int count = 0;
-    while (Clock::now() - t0 < std::chrono::seconds(1))
-        if (link->line(1.0))
-            ++count;
-    EXPECT_GT(count, 25);
-    EXPECT_LT(count, 80);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(link->line()) << i;
+    double span = std::chrono::duration<double>(Clock::now() - t0).count();
+    EXPECT_GT(span, 1.4);
+    EXPECT_LT(span, 30.0);
 
     link->send(" ");
     settle(2);

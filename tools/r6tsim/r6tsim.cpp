@@ -380,13 +380,13 @@ struct Unit::Impl {
     }
 
     // Raw count of the axis the wizard step works on: the user turns it to
-    // +1 g (maximum steps) or -1 g (minimum steps) within about half a second.
+    // +1 g (maximum steps) or -1 g (minimum steps) within a few tenths of a second.
     void calibrationValue(Clock::time_point now) {
         int step = std::min(calibStep, 6);
         int axis = (step - 1) / 2;
         double target = calibStep == 7 ? 0.0 : (step % 2 == 1 ? 1.0 : -1.0);
         double t = std::chrono::duration<double>(now - stepStart).count();
-        double g = target * (1.0 - std::exp(-t / 0.15)) + 0.003 * noise(rng);
+        double g = target * (1.0 - std::exp(-t / 0.08)) + 0.003 * noise(rng);
         int rawValue = rawCount(axis, g);
         if (calibStep <= 6) {
             int &e = extremes[calibStep - 1];
