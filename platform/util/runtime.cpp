@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,47 +28,70 @@ std::vector<std::string> g_args;
 std::vector<char *> g_argv;
 QApplication *g_app = nullptr;
 
-// Opens and closes one connection to the X server named by DISPLAY, through
-// the X client library the window system plugin uses itself. Creating the
-// application without a server would end the process.
-bool xServerAnswers(std::string *why) {
+// The X client library the window-system plugin uses itself, opened by hand:
+// creating the application without a server would end the process.
+struct XcbCalls {
+    void *lib = nullptr;
+    void *(*connect)(const char *, int *) = nullptr;
+    int (*hasError)(void *) = nullptr;
+    void (*disconnect)(void *) = nullptr;
+    bool load() {
+        if (lib)
+            return true;
+        lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib)
+            return false;
+        connect = reinterpret_cast<void *(*)(const char *, int *)>(dlsym(lib, "xcb_connect"));
+        hasError = reinterpret_cast<int (*)(void *)>(dlsym(lib, "xcb_connection_has_error"));
+        disconnect = reinterpret_cast<void (*)(void *)>(dlsym(lib, "xcb_disconnect"));
+        return connect && hasError && disconnect;
+    }
+};
+
+XcbCalls g_xcb;
+
+// Socket of a local display (":N", "unix:N", ":N.S"), empty for a remote one.
+std::string localSocket(const std::string &display) {
+    const size_t colon = display.rfind(':');
+    if (colon == std::string::npos)
+        return std::string();
+    const std::string host = display.substr(0, colon);
+    if (!host.empty() && host != "unix")
+        return std::string();
+    std::string number = display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    return "/tmp/.X11-unix/X" + number;
+}
+
+// Opens a connection to the X server named by DISPLAY and returns it; it is
+// kept open until the application has its own, since a virtual server resets
+// when its last client leaves. A local server that exists but refuses (while
+// it resets) is asked again for a few seconds.
+void *openProbe(std::string *why) {
     const char *display = std::getenv("DISPLAY");
     if (!display || !*display) {
         *why = "DISPLAY is not set";
-        return false;
+        return nullptr;
     }
-    void *lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
+    if (!g_xcb.load()) {
         *why = "the X client library cannot be loaded";
-        return false;
+        return nullptr;
     }
-    using Connect = void *(*)(const char *, int *);
-    using HasError = int (*)(void *);
-    using Disconnect = void (*)(void *);
-    auto connect = reinterpret_cast<Connect>(dlsym(lib, "xcb_connect"));
-    auto hasError = reinterpret_cast<HasError>(dlsym(lib, "xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<Disconnect>(dlsym(lib, "xcb_disconnect"));
-    bool ok = false;
-    if (connect && hasError && disconnect) {
+    const std::string socket = localSocket(display);
+    for (int attempt = 0;; ++attempt) {
         int screen = 0;
-        void *c = connect(nullptr, &screen);
-        ok = c && hasError(c) == 0;
+        void *c = g_xcb.connect(nullptr, &screen);
+        if (c && g_xcb.hasError(c) == 0)
+            return c;
         if (c)
-            disconnect(c);
-        if (!ok)
+            g_xcb.disconnect(c);
+        const bool serverThere = !socket.empty() && access(socket.c_str(), F_OK) == 0;
+        if (!serverThere || attempt >= 40) {
             *why = std::string("the X server of DISPLAY=") + display + " does not answer";
-    } else {
-        *why = "the X client library lacks its connection calls";
+            return nullptr;
+        }
+        usleep(100000);
     }
-    dlclose(lib);
-    return ok;
-}
-
-bool windowSystemAvailable(std::string *why) {
-    const char *platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0)
-        return true;   // another platform plugin (offscreen...) opens without X
-    return xServerAnswers(why);
 }
 
 }  // namespace
@@ -80,7 +104,10 @@ int InitRunTime(int argc, char *argv[]) {
         return 0;
     }
     std::string why;
-    if (!windowSystemAvailable(&why)) {
+    void *probe = nullptr;
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    const bool x11 = !platform || !*platform || std::strncmp(platform, "xcb", 3) == 0;
+    if (x11 && !(probe = openProbe(&why))) {
         std::fprintf(stderr, "InitRunTime: cannot open the window system: %s\n", why.c_str());
         return 0;
     }
@@ -96,6 +123,8 @@ int InitRunTime(int argc, char *argv[]) {
     g_argc = static_cast<int>(g_args.size());
 
     g_app = new QApplication(g_argc, g_argv.data());
+    if (probe)
+        g_xcb.disconnect(probe);
     // The application took the locale from the environment; numbers in the
     // program's texts and files always use '.'.
     std::setlocale(LC_NUMERIC, "C");
