@@ -69,8 +69,13 @@ void deactivate(int handle, bool discarded) {
 void flushDrawing() {
     if (!initialized())
         return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Posted events (layouts, show and update requests) first, then what the
+    // window system has that is not user input; twice, since painting the
+    // first round can ask for more.
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 void showAndPaint(QWidget *window) {
@@ -149,6 +154,7 @@ void showPanel(Panel *p) {
         p->outer()->raise();
         QWidget *window = p->outer()->window();
         if (window->isVisible()) {
+            QCoreApplication::sendPostedEvents();
             p->outer()->repaint();
             flushDrawing();
         }

@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -591,6 +594,33 @@ std::vector<int> PrintedPixels(int panel, int x, int y, int w, int h) {
         for (int i = x; i < x + w; ++i)
             out.push_back(image.rect().contains(i, j) ? static_cast<int>(image.pixel(i, j) & 0xFFFFFF) : -1);
     return out;
+}
+
+int ScreenPixel(int x, int y) {
+    if (!r6tui::initialized())
+        return -1;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return -1;
+    const QImage image = screen->grabWindow(0, x, y, 1, 1).toImage();
+    if (image.isNull() || image.width() < 1)
+        return -1;
+    return static_cast<int>(image.pixel(0, 0) & 0xFFFFFF);
+}
+
+int OwnerPanel(int panel) {
+    if (!r6tui::initialized())
+        return 0;
+    r6tui::Panel *p = r6tui::findPanel(panel);
+    if (!p || !p->isTopLevel() || !p->outer()->windowHandle())
+        return 0;
+    QWindow *owner = p->outer()->windowHandle()->transientParent();
+    for (auto &entry : r6tui::state().panels) {
+        r6tui::Panel *q = entry.second.get();
+        if (q->isTopLevel() && owner && q->outer()->windowHandle() == owner)
+            return q->handle();
+    }
+    return 0;
 }
 
 int FindPanel(const char *file, int panel) {

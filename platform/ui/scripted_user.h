@@ -79,6 +79,13 @@ int PrintedPixel(int panel, int x, int y);
 // The pixels of the w x h area at (x, y), row by row, as PrintedPixel gives them.
 std::vector<int> PrintedPixels(int panel, int x, int y, int w, int h);
 
+// Colour 0xRRGGBB of the screen at (x, y), read now from the window system
+// (no event is processed first); -1 when it cannot be read.
+int ScreenPixel(int x, int y);
+// Handle of the panel whose window the top-level panel's window stays above
+// (is transient for); 0 when none.
+int OwnerPanel(int panel);
+
 // Handle of the newest loaded instance of panel `panel` of `file` that is still
 // alive, displayed or not; 0 when there is none.
 int FindPanel(const char *file, int panel);
