@@ -394,9 +394,13 @@ private:
             c.status = lost ? RS232_PortLost : applyFlowControl();
             break;
         case Command::Close:
-            // Output held back by the handshake is discarded, not waited for.
-            if (!lost)
+            // Output held back by the handshake is discarded, not waited for:
+            // the queues are emptied, and with the handshake off what is left
+            // in the chip goes out at once instead of delaying the close.
+            if (!lost) {
                 sp_.clear(QSerialPort::Output);
+                sp_.setFlowControl(QSerialPort::NoFlowControl);
+            }
             sp_.close();
             c.status = RS232_NoError;
             break;
