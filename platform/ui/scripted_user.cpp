@@ -128,6 +128,7 @@ struct Script {
     bool hadActions = false;          // the script played something since Reset
     Clock::time_point emptySince;
     std::string lastPlayed;
+    int lastTarget = 0;               // panel of the last action played
     std::string popupTitle, popupText;
     int popupCount = 0;
 };
@@ -357,7 +358,9 @@ bool pending() { return !script().queue.empty(); }
 bool poll() {
     Script &s = script();
     if (s.queue.empty()) {
-        if (s.hadActions && s.timeout > 0 &&
+        // A loop that never ends keeps the panel the script acted on; once
+        // that panel is gone, polling belongs to something else.
+        if (s.hadActions && s.timeout > 0 && findPanel(s.lastTarget) &&
             Clock::now() - s.emptySince > std::chrono::duration<double>(s.timeout)) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%g", s.timeout);
@@ -386,6 +389,7 @@ bool poll() {
     }
     const Action now = a;
     popHead();
+    s.lastTarget = p->handle();
     play(now, p, c);
     return true;
 }
@@ -397,6 +401,7 @@ void messagePopupOpening(QWidget *box, QWidget *okButton, const QString &title, 
     ++s.popupCount;
     if (!s.queue.empty() && s.queue.front().type == Action::AnswerPopup) {
         popHead();
+        s.lastTarget = activePanel();
         QPointer<QWidget> ok(okButton);
         auto *timer = new QTimer(box);
         QObject::connect(timer, &QTimer::timeout, [timer, ok] {
@@ -420,6 +425,7 @@ bool takeFileChoice(QString *path) {
         return false;
     *path = s.queue.front().text;
     popHead();
+    s.lastTarget = activePanel();
     return true;
 }
 
@@ -548,6 +554,7 @@ void Reset() {
     s.queue.clear();
     s.hadActions = false;
     s.lastPlayed.clear();
+    s.lastTarget = 0;
     s.popupTitle.clear();
     s.popupText.clear();
     s.popupCount = 0;

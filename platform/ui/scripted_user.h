@@ -62,8 +62,8 @@ int Pending();              // actions not yet played
 void Reset();
 // When the action at the head of the queue waits longer than this (seconds),
 // or the program keeps polling this long after the last action of the script
-// was played, the test process fails with a message naming the action.
-// 0: never. Default 30 s.
+// was played while the panel that action went to still exists, the test
+// process fails with a message naming the action. 0: never. Default 30 s.
 void SetTimeout(double seconds);
 
 // What was shown.

@@ -58,6 +58,22 @@ TEST_F(UiWatchdog, LoopThatNeverEndsAfterTheScriptFailsTheProcess) {
         "Click\\(\"ui_test.uir\", 1, 3\\), was played");
 }
 
+// Once the panel the script acted on is gone, later polling is not that
+// panel's loop and does not fail the process.
+TEST_F(UiWatchdog, PollingAfterThePanelIsGoneIsNoEndlessLoop) {
+    const int p = LoadPanel(0, kFile, 1);
+    ASSERT_EQ(DisplayPanel(p), 0);
+    ScriptedUser::Click(kFile, 1, 3);
+    ASSERT_EQ(pollCommit().control, 3);
+    ASSERT_EQ(DiscardPanel(p), 0);
+    ScriptedUser::SetTimeout(0.2);
+    const auto start = std::chrono::steady_clock::now();
+    int events = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600))
+        events += GetUserEvent(0, nullptr, nullptr) != EVENT_NONE;
+    EXPECT_EQ(events, 0);   // and the process is still alive
+}
+
 TEST_F(UiWatchdog, UnansweredMessagePopupFailsTheProcess) {
     EXPECT_DEATH(
         {
