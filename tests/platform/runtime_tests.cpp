@@ -2,6 +2,7 @@
 // start-up. Each case runs this test program again as a child process
 // (--runtime-probe MODE) with the environment it needs, since the start-up can
 // be seen only once per process.
+#include "platform/ui/ui.h"
 #include "platform/util/util.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,13 @@ int runtimeProbe(const char *mode, int argc, char **argv) {
     if (m == "twice") {
         const int a = InitRunTime(argc, argv);
         const int b = InitRunTime(argc, argv);
+        const int panel = NewPanel(0, "", 10, 10, 50, 50);
+        DisplayPanel(panel);
         CloseRunTime();
+        std::printf("after-close=%d\n", DisplayPanel(panel));
         const int c = InitRunTime(argc, argv);
         std::printf("first=%d second=%d again=%d\n", a, b, c);
+        std::printf("old-panel=%d\n", DisplayPanel(panel));
         CloseRunTime();
         return 0;
     }
@@ -176,6 +181,10 @@ TEST(RunTime, SecondStartUpReusesTheApplicationAndCloseAllowsAnother) {
     ChildResult r = runProbe("twice", {});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("first=1 second=1 again=1"), std::string::npos) << r.out;
+    // The close discarded the panels: calls after it, and after the new
+    // start-up, find no such panel.
+    EXPECT_EQ(r.values["after-close"], std::to_string(UIE_NotInitialized));
+    EXPECT_EQ(r.values["old-panel"], std::to_string(UIE_BadHandle));
 }
 
 }  // namespace

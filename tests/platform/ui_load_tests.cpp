@@ -217,6 +217,51 @@ TEST_F(UiLoad, BadHandlesAndIdsGiveNegativeResults) {
     EXPECT_EQ(dimmed, 0);
 }
 
+// Panel attributes set and read back, on a top-level and on a child panel.
+TEST_F(UiLoad, PanelAttributesSetAndRead) {
+    const int top = load(0, 1);
+    const int child = load(top, 2);
+    ASSERT_EQ(DisplayPanel(top), 0);
+    ASSERT_EQ(DisplayPanel(child), 0);
+    const struct {
+        int attribute, value;
+    } cases[] = {{ATTR_LEFT, 37},        {ATTR_TOP, 41},           {ATTR_WIDTH, 210},
+                 {ATTR_HEIGHT, 120},     {ATTR_BACKCOLOR, 0x204060}, {ATTR_DIMMED, 1},
+                 {ATTR_DIMMED, 0},       {ATTR_TITLEBAR_VISIBLE, 0}, {ATTR_TITLEBAR_VISIBLE, 1}};
+    for (int panel : {top, child}) {
+        for (const auto &c : cases) {
+            ASSERT_EQ(SetPanelAttribute(panel, c.attribute, c.value), 0) << panel << " " << c.attribute;
+            int v = ~c.value;
+            ASSERT_EQ(GetPanelAttribute(panel, c.attribute, &v), 0);
+            EXPECT_EQ(v, c.value) << "panel " << panel << ", attribute " << c.attribute;
+        }
+        ASSERT_EQ(SetPanelAttribute(panel, ATTR_TITLE, "Réglage"), 0);
+        char title[16];
+        ASSERT_EQ(GetPanelAttribute(panel, ATTR_TITLE, title), 0);
+        EXPECT_STREQ(title, "Réglage");
+        // A title strip on the child keeps its client area where it was.
+        int left = 0, t = 0;
+        GetPanelAttribute(panel, ATTR_LEFT, &left);
+        GetPanelAttribute(panel, ATTR_TOP, &t);
+        EXPECT_EQ(left, 37);
+        EXPECT_EQ(t, 41);
+        EXPECT_EQ(SetPanelAttribute(panel, ATTR_WIDTH, 0), UIE_BadValue);
+        EXPECT_EQ(SetPanelAttribute(panel, ATTR_TITLE, 5), UIE_BadValue);
+    }
+    // SetPanelPos and SetPanelSize take top and height first.
+    ASSERT_EQ(SetPanelPos(child, 12, 34), 0);
+    ASSERT_EQ(SetPanelSize(child, 56, 78), 0);
+    int v[4];
+    GetPanelAttribute(child, ATTR_TOP, &v[0]);
+    GetPanelAttribute(child, ATTR_LEFT, &v[1]);
+    GetPanelAttribute(child, ATTR_HEIGHT, &v[2]);
+    GetPanelAttribute(child, ATTR_WIDTH, &v[3]);
+    EXPECT_EQ(v[0], 12);
+    EXPECT_EQ(v[1], 34);
+    EXPECT_EQ(v[2], 56);
+    EXPECT_EQ(v[3], 78);
+}
+
 TEST_F(UiLoad, NewPanelIsAPlainPanelWithTheGivenGeometry) {
     const int p = NewPanel(0, "", 0, 0, 120, 200);
     ASSERT_GT(p, 0);
