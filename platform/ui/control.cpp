@@ -333,6 +333,7 @@ void Control::applyLabel() {
     const bool wanted = labelPos_ != LabelPos::None && !labelText_.isEmpty();
     if (wanted && !label_) {
         label_ = new QLabel(body_->parentWidget());
+        label_->stackUnder(body_);   // below child panels shown over the panel
         label_->setTextFormat(Qt::PlainText);
         label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (fontSize_ > 0 || bold_)

@@ -315,7 +315,7 @@ public:
             int p = 0;
             if (!value.toInt(&p) || p < 0 || p > 15)
                 return UIE_BadValue;
-            precision_ = isDouble_ ? p : 0;
+            precision_ = p;   // kept on an int numeric, shown by a real one
             applyRange();
             show();
             return UIE_NoError;

@@ -243,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AttrCase{"TransparentBackground", 10, ATTR_TEXT_BGCOLOR, VAL_TRANSPARENT},
                       AttrCase{"ButtonColour", 2, ATTR_CMD_BUTTON_COLOR, 0x0000FF},
                       AttrCase{"NumericPrecision", 8, ATTR_PRECISION, 3},
+                      AttrCase{"IntNumericPrecisionKept", 7, ATTR_PRECISION, 2},
                       AttrCase{"IntMaximum", 7, ATTR_MAX_VALUE, 65535}),
     [](const ::testing::TestParamInfo<AttrCase> &i) { return std::string(i.param.name); });
 
