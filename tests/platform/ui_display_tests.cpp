@@ -39,6 +39,26 @@ TEST_F(UiDisplay, ChildPanelIsOnTheScreenWhenDisplayPanelReturns) {
     EXPECT_EQ(onScreen(p, 30, 220), 0x3366CC);
 }
 
+// A label that appears after a child panel was shown stays below the child.
+TEST_F(UiDisplay, LabelMadeLaterStaysBelowAChildPanel) {
+    const int p = load(0, 1);
+    const int child = load(p, 2);
+    ASSERT_EQ(DisplayPanel(p), 0);
+    ASSERT_EQ(SetPanelAttribute(child, ATTR_BACKCOLOR, 0x3366CC), 0);
+    ASSERT_EQ(SetPanelPos(child, 150, 0), 0);   // client area (0, 150) to (160, 240)
+    ASSERT_EQ(DisplayPanel(child), 0);
+    // Decoration 14 at (10, 200) has no label yet; its label goes above it,
+    // left of the child's button (40, 180).
+    ASSERT_EQ(SetCtrlAttribute(p, 14, ATTR_LABEL_TEXT, "WWWWWWWW"), 0);
+    const std::vector<int> area = ScriptedUser::PrintedPixels(p, 10, 182, 28, 16);
+    for (size_t i = 0; i < area.size(); ++i)
+        ASSERT_EQ(area[i], 0x3366CC) << "label drawn over the child panel at pixel " << i;
+    // Without the child the label shows.
+    ASSERT_EQ(HidePanel(child), 0);
+    const std::vector<int> shown = ScriptedUser::PrintedPixels(p, 10, 182, 28, 16);
+    EXPECT_NE(shown, std::vector<int>(shown.size(), 0xD4D0C8));
+}
+
 TEST_F(UiDisplay, ProcessDrawEventsShowsAChangeAtOnce) {
     const int p = load(0, 1);
     ASSERT_EQ(DisplayPanel(p), 0);
