@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -593,14 +594,21 @@ public:
     void create(QWidget *parent) override {
         swatch_ = new SwatchButton(parent);
         swatch_->setAutoDefault(false);
+        // The picker opens beside the program's loop (no loop of its own);
+        // the colour chosen commits.
         QObject::connect(swatch_, &QPushButton::clicked, [this] {
-            const QColor c = QColorDialog::getColor(swatch_->colour, swatch_->window(),
-                                                    plainCaption(labelText_));
-            if (!c.isValid())
-                return;
-            swatch_->colour = c;
-            swatch_->update();
-            commit();
+            auto *dialog = new QColorDialog(swatch_->colour, swatch_->window());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->setWindowTitle(plainCaption(labelText_));
+            QPointer<SwatchButton> swatch(swatch_);
+            QObject::connect(dialog, &QColorDialog::colorSelected, [this, swatch](const QColor &c) {
+                if (!swatch || !c.isValid())
+                    return;
+                swatch->colour = c;
+                swatch->update();
+                commit();
+            });
+            dialog->open();
         });
         setBody(swatch_);
     }
