@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ struct NoDisplayCase {
     const char *name;
     std::map<std::string, std::string> env;
 };
+void PrintTo(const NoDisplayCase &c, std::ostream *os) { *os << c.name; }
 
 class RunTimeNoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 

@@ -3,6 +3,7 @@
 #include "ui_test_support.h"
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 using namespace uitest;
@@ -18,6 +19,7 @@ struct LoadErrorCase {
     int code;
     std::vector<std::string> mentions;   // the error text names these
 };
+void PrintTo(const LoadErrorCase &c, std::ostream *os) { *os << c.name; }
 
 class UiLoadErrors : public UiTest, public ::testing::WithParamInterface<LoadErrorCase> {};
 

@@ -3,6 +3,7 @@
 #include "ui_test_support.h"
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 using namespace uitest;
@@ -45,6 +46,7 @@ struct IntCase {
     int set;
     int expected;
 };
+void PrintTo(const IntCase &c, std::ostream *os) { *os << c.name; }
 
 class UiIntValues : public UiValues, public ::testing::WithParamInterface<IntCase> {};
 
@@ -215,6 +217,7 @@ struct AttrCase {
     int attribute;
     int value;
 };
+void PrintTo(const AttrCase &c, std::ostream *os) { *os << c.name; }
 
 class UiIntAttributes : public UiValues, public ::testing::WithParamInterface<AttrCase> {};
 
