@@ -26,14 +26,19 @@
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <xcb/xcb.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <dlfcn.h>
 
 namespace r6tui {
 namespace scripted {
@@ -455,6 +460,119 @@ void answerDialog(QWidget *dialog, bool accept) {
     timer->start(10);
 }
 
+// ---- real key events through the X server --------------------------------------
+namespace {
+
+// The X client library, opened by hand: a connection of its own sends the
+// events, as another program (or the keyboard) would.
+struct Xcb {
+    bool loaded = false, ok = false;
+    xcb_connection_t *(*connect)(const char *, int *) = nullptr;
+    int (*hasError)(xcb_connection_t *) = nullptr;
+    void (*disconnect)(xcb_connection_t *) = nullptr;
+    const xcb_setup_t *(*getSetup)(xcb_connection_t *) = nullptr;
+    xcb_screen_iterator_t (*roots)(const xcb_setup_t *) = nullptr;
+    xcb_get_keyboard_mapping_cookie_t (*getMapping)(xcb_connection_t *, xcb_keycode_t, uint8_t) = nullptr;
+    xcb_get_keyboard_mapping_reply_t *(*getMappingReply)(xcb_connection_t *, xcb_get_keyboard_mapping_cookie_t,
+                                                         xcb_generic_error_t **) = nullptr;
+    xcb_keysym_t *(*mappingKeysyms)(const xcb_get_keyboard_mapping_reply_t *) = nullptr;
+    xcb_void_cookie_t (*sendEvent)(xcb_connection_t *, uint8_t, xcb_window_t, uint32_t, const char *) = nullptr;
+    xcb_get_input_focus_cookie_t (*getFocus)(xcb_connection_t *) = nullptr;
+    xcb_get_input_focus_reply_t *(*getFocusReply)(xcb_connection_t *, xcb_get_input_focus_cookie_t,
+                                                  xcb_generic_error_t **) = nullptr;
+
+    template <class F>
+    bool bind(void *lib, F &f, const char *name) {
+        f = reinterpret_cast<F>(dlsym(lib, name));
+        return f != nullptr;
+    }
+    bool load() {
+        if (loaded)
+            return ok;
+        loaded = true;
+        void *lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        ok = lib && bind(lib, connect, "xcb_connect") && bind(lib, hasError, "xcb_connection_has_error") &&
+             bind(lib, disconnect, "xcb_disconnect") && bind(lib, getSetup, "xcb_get_setup") &&
+             bind(lib, roots, "xcb_setup_roots_iterator") &&
+             bind(lib, getMapping, "xcb_get_keyboard_mapping") &&
+             bind(lib, getMappingReply, "xcb_get_keyboard_mapping_reply") &&
+             bind(lib, mappingKeysyms, "xcb_get_keyboard_mapping_keysyms") &&
+             bind(lib, sendEvent, "xcb_send_event") && bind(lib, getFocus, "xcb_get_input_focus") &&
+             bind(lib, getFocusReply, "xcb_get_input_focus_reply");
+        return ok;
+    }
+};
+
+Xcb &xcb() {
+    static Xcb x;
+    return x;
+}
+
+uint32_t keysymOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Escape: return 0xff1b;
+    case Qt::Key_Return: return 0xff0d;
+    case Qt::Key_Tab: return 0xff09;
+    case Qt::Key_Space: return 0x20;
+    default: break;
+    }
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return static_cast<uint32_t>('a' + (qtKey - Qt::Key_A));
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return static_cast<uint32_t>(qtKey);
+    return 0;
+}
+
+}  // namespace
+
+int sendKeyNow(Panel *p, int qtKey) {
+    Xcb &x = xcb();
+    const uint32_t keysym = keysymOf(qtKey);
+    if (!p || !p->isShown() || !keysym || !x.load())
+        return -1;
+    const xcb_window_t window = static_cast<xcb_window_t>(p->outer()->window()->winId());
+    int screen = 0;
+    xcb_connection_t *c = x.connect(nullptr, &screen);
+    if (!c || x.hasError(c)) {
+        if (c)
+            x.disconnect(c);
+        return -1;
+    }
+    const xcb_setup_t *setup = x.getSetup(c);
+    const xcb_window_t root = x.roots(setup).data->root;
+    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+    int keycode = 0;
+    if (xcb_get_keyboard_mapping_reply_t *map =
+            x.getMappingReply(c, x.getMapping(c, static_cast<xcb_keycode_t>(first), static_cast<uint8_t>(count)),
+                              nullptr)) {
+        const xcb_keysym_t *syms = x.mappingKeysyms(map);
+        for (int k = 0; k < count && !keycode; ++k)
+            if (syms[k * map->keysyms_per_keycode] == keysym)
+                keycode = first + k;
+        std::free(map);
+    }
+    if (keycode) {
+        for (uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+            xcb_key_press_event_t e{};
+            e.response_type = type;
+            e.detail = static_cast<xcb_keycode_t>(keycode);
+            e.time = XCB_CURRENT_TIME;
+            e.root = root;
+            e.event = window;
+            e.child = XCB_NONE;
+            e.same_screen = 1;
+            char buf[32] = {};
+            std::memcpy(buf, &e, std::min(sizeof e, sizeof buf));
+            x.sendEvent(c, 0, window,
+                        type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE, buf);
+        }
+        // A round trip: the server has handled the events when it answers.
+        std::free(x.getFocusReply(c, x.getFocus(c), nullptr));
+    }
+    x.disconnect(c);
+    return keycode ? 0 : -1;
+}
+
 }  // namespace scripted
 }  // namespace r6tui
 
@@ -545,6 +663,12 @@ void ChooseFile(const char *path) {
     a.type = Action::ChooseFile;
     a.text = QFile::decodeName(path ? path : "");
     r6tui::scripted::enqueue(a);
+}
+
+int SendKeyNow(const char *file, int panel, int qtKey) {
+    if (!r6tui::initialized() || !file)
+        return -1;
+    return r6tui::scripted::sendKeyNow(r6tui::scripted::target(file, panel), qtKey);
 }
 
 int Pending() { return static_cast<int>(r6tui::scripted::script().queue.size()); }

@@ -51,6 +51,13 @@ void Resize(const char *file, int panel, int height, int width);
 // Lets `polls` further polls pass before the next action is played.
 void Pause(int polls);
 
+// Not queued: sends a real key press and release (KEY_ESCAPE, KEY_RETURN,
+// KEY_TAB, a letter 'A'-'Z', a digit or ' ') through the window system to the
+// window of the newest displayed instance of the panel at once, as a user
+// pressing a key while the program blocks; it reaches the program at its
+// next poll. 0 when sent, -1 when it cannot be.
+int SendKeyNow(const char *file, int panel, int qtKey);
+
 // The next MessagePopup is answered with its OK button.
 void AnswerMessagePopup();
 // The next file popup returns this path; an empty path cancels it.

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 using namespace uitest;
 
 namespace {
@@ -241,6 +243,30 @@ TEST_F(UiEvents, ProcessDrawEventsTakesNoInput) {
     EXPECT_TRUE(calls().empty());
     EXPECT_EQ(pollCommit().control, 2);
     EXPECT_EQ(calls().size(), 1u);
+}
+
+// Keys the user presses while the program blocks (serial work, pauses) are
+// kept for the next poll: drawing takes none of them, none is lost.
+TEST_F(UiEvents, KeysPressedWhileTheProgramBlocksWaitForTheNextPoll) {
+    ASSERT_EQ(ResetTextBox(p, 11, ""), 0);
+    ASSERT_EQ(SetActiveCtrl(p, 11), 0);
+    pollPasses(5);
+    ASSERT_EQ(ScriptedUser::SendKeyNow(kFile, 1, 'A'), 0);
+    ASSERT_EQ(ScriptedUser::SendKeyNow(kFile, 1, ScriptedUser::KEY_ESCAPE), 0);
+    // Blocking work that only draws.
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(ProcessDrawEvents(), 0);
+        usleep(2000);
+    }
+    char text[8] = "?";
+    ASSERT_EQ(GetCtrlVal(p, 11, text), 0);
+    EXPECT_STREQ(text, "") << "drawing took the typed key";
+    EXPECT_TRUE(calls().empty());
+    // The next poll takes them: the letter is typed, Escape presses button 17.
+    const Polled r = pollCommit();
+    EXPECT_EQ(r.control, 17);
+    ASSERT_EQ(GetCtrlVal(p, 11, text), 0);
+    EXPECT_STREQ(text, "a");
 }
 
 }  // namespace
