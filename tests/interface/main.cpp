@@ -1,6 +1,6 @@
 // Test program of the interface modules: the application is created once,
-// through the run-time start-up, and the panel files are found in the
-// current directory.
+// through the run-time start-up, on a virtual display of the program's own,
+// and the panel files are found in the current directory.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "common/virtual_display.h"
 #include "platform/util/util.h"
 
 namespace {
@@ -20,23 +21,21 @@ public:
     void SetUp() override {
         static char arg0[] = "test_interface";
         static char *argv[] = {arg0, nullptr};
-        // The virtual X server resets whenever its last client leaves, and
-        // refuses connections meanwhile: try again for a while. Without the
-        // application no test can run: fail, rather than skip them all.
-        int ok = InitRunTime(1, argv);
-        for (int essai = 0; ok != 1 && essai < 50; ++essai) {
-            usleep(100000);
-            ok = InitRunTime(1, argv);
-        }
-        if (ok != 1) {
+        // Without the application no test can run: fail, rather than skip them all.
+        testdisplay::start();
+        if (InitRunTime(1, argv) != 1) {
             std::fprintf(stderr, "no window system: run the tests under xvfb-run -a\n");
+            testdisplay::stop();
             std::exit(1);
         }
         const char *dir = fichierExiste(std::string(R6T_BIN_DIR) + "/FKorGen.uir") ? R6T_BIN_DIR
                                                                                      : R6T_PANEL_DIR;
         ASSERT_EQ(chdir(dir), 0) << dir;
     }
-    void TearDown() override { CloseRunTime(); }
+    void TearDown() override {
+        CloseRunTime();
+        testdisplay::stop();
+    }
 };
 
 }  // namespace
