@@ -187,3 +187,27 @@ int GetNumListItems(int panel, int control, int *count) {
         return UIE_BadValue;
     return c->itemCount(count);
 }
+
+int GetLabelFromIndex(int panel, int control, int index, char *label, size_t size) {
+    Control *c = nullptr;
+    int r = lookup(panel, control, &c);
+    if (r)
+        return r;
+    if (!label || size == 0)
+        return UIE_BadValue;
+    QString text;
+    int value = 0;
+    r = c->itemAt(index, &text, &value);
+    return r == UIE_NoError ? copyOut(text, label, size) : r;
+}
+
+int GetValueFromIndex(int panel, int control, int index, int *value) {
+    Control *c = nullptr;
+    int r = lookup(panel, control, &c);
+    if (r)
+        return r;
+    if (!value)
+        return UIE_BadValue;
+    QString text;
+    return c->itemAt(index, &text, value);
+}

@@ -492,6 +492,13 @@ public:
         *count = combo_->count();
         return UIE_NoError;
     }
+    int itemAt(int index, QString *label, int *value) const override {
+        if (index < 0 || index >= combo_->count())
+            return UIE_BadIndex;
+        *label = combo_->itemText(index);
+        *value = combo_->itemData(index).toInt();
+        return UIE_NoError;
+    }
 
 protected:
     void setBackgroundKey(int rgb) override { bodyColour_ = rgb; }

@@ -158,6 +158,12 @@ int ResetTextBox(int panel, int control, const char *text);
 int InsertListItem(int panel, int control, int index, const char *label, int value);
 int DeleteListItem(int panel, int control, int index, int count);
 int GetNumListItems(int panel, int control, int *count);
+int GetLabelFromIndex(int panel, int control, int index, char *label, size_t size);
+template <size_t N>
+inline int GetLabelFromIndex(int panel, int control, int index, char (&label)[N]) {
+    return GetLabelFromIndex(panel, control, index, label, N);
+}
+int GetValueFromIndex(int panel, int control, int index, int *value);
 
 // ---- mouse, cursors, screen ----------------------------------------------
 enum { VAL_DEFAULT_CURSOR = -1, VAL_POINTING_FINGER_CURSOR = 14 };

@@ -123,6 +123,7 @@ public:
     virtual int insertItem(int, const QString &, int) { return UIE_BadControl; }
     virtual int deleteItems(int, int) { return UIE_BadControl; }
     virtual int itemCount(int *) const { return UIE_BadControl; }
+    virtual int itemAt(int, QString *, int *) const { return UIE_BadControl; }
     virtual int resetText(const QString &) { return UIE_BadControl; }
 
     // State.

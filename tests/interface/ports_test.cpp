@@ -108,6 +108,15 @@ TEST(PortRing, FilledFromTheList) {
     int n = -1;
     GetNumListItems(panneau, anneau, &n);
     EXPECT_EQ(n, 3);
+    const char *const etiquettes[] = {"COM1", "COM3", "COM12"};
+    for (int i = 0; i < 3; ++i) {
+        char etiquette[16] = "";
+        int valeur = -1;
+        EXPECT_EQ(GetLabelFromIndex(panneau, anneau, i, etiquette), 0) << i;
+        EXPECT_STREQ(etiquette, etiquettes[i]);
+        EXPECT_EQ(GetValueFromIndex(panneau, anneau, i, &valeur), 0) << i;
+        EXPECT_EQ(valeur, ports[i]);
+    }
     for (int p : {1, 3, 12}) {
         EXPECT_EQ(SetCtrlVal(panneau, anneau, p), 0) << p;
         int v = -1;

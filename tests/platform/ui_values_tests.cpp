@@ -203,6 +203,23 @@ TEST_F(UiValues, RingListCalls) {
         ASSERT_EQ(GetCtrlVal(p, 9, &v), 0);
         EXPECT_EQ(v, value);
     }
+    // Items read back by index, in list order; a label is cut to its buffer.
+    const char *const labels[] = {"COM2", "COM5", "COM9"};
+    const int values[] = {2, 5, 9};
+    for (int i = 0; i < 3; ++i) {
+        char label[8] = "";
+        ASSERT_EQ(GetLabelFromIndex(p, 9, i, label), 0);
+        EXPECT_STREQ(label, labels[i]);
+        ASSERT_EQ(GetValueFromIndex(p, 9, i, &v), 0);
+        EXPECT_EQ(v, values[i]);
+    }
+    char cut[4] = "xyz";
+    ASSERT_EQ(GetLabelFromIndex(p, 9, 0, cut), 0);
+    EXPECT_STREQ(cut, "COM");
+    v = 1234;
+    EXPECT_EQ(GetValueFromIndex(p, 9, 3, &v), UIE_BadIndex);
+    EXPECT_EQ(GetValueFromIndex(p, 9, -1, &v), UIE_BadIndex);
+    EXPECT_EQ(v, 1234);
     // Removing from index 1 to the end keeps the first.
     ASSERT_EQ(DeleteListItem(p, 9, 1, -1), 0);
     ASSERT_EQ(GetNumListItems(p, 9, &n), 0);
