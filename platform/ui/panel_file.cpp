@@ -205,7 +205,7 @@ int loadPanelFile(Panel *parent, const char *fileName, int number) {
     if (!doc.isObject() || !panels.isArray())
         return fail(UIE_FileFormat, QStringLiteral("the document has no \"panels\" array"));
 
-    QJsonObject spec;
+    QJsonObject desc;
     bool found = false;
     for (const QJsonValue &v : panels.toArray()) {
         if (!v.isObject())
@@ -214,7 +214,7 @@ int loadPanelFile(Panel *parent, const char *fileName, int number) {
         if (!n.isDouble())
             return fail(UIE_FileFormat, QStringLiteral("a panel has no \"number\""));
         if (n.toDouble() == number) {
-            spec = v.toObject();
+            desc = v.toObject();
             found = true;
             break;
         }
@@ -234,15 +234,15 @@ int loadPanelFile(Panel *parent, const char *fileName, int number) {
     int width = 400, height = 300, background = -1, top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     bool resizable = false;
     QString callbackName;
-    if (!json::optString(spec, "title", &title, ctx) || !json::optInt(spec, "width", &width, ctx) ||
-        !json::optInt(spec, "height", &height, ctx) || !json::optColour(spec, "background", &background, ctx) ||
-        !json::optString(spec, "callback", &callbackName, ctx) ||
-        !json::optBool(spec, "resizable", &resizable, ctx) || !panelPos(spec, "top", &top, ctx) ||
-        !panelPos(spec, "left", &left, ctx))
+    if (!json::optString(desc, "title", &title, ctx) || !json::optInt(desc, "width", &width, ctx) ||
+        !json::optInt(desc, "height", &height, ctx) || !json::optColour(desc, "background", &background, ctx) ||
+        !json::optString(desc, "callback", &callbackName, ctx) ||
+        !json::optBool(desc, "resizable", &resizable, ctx) || !panelPos(desc, "top", &top, ctx) ||
+        !panelPos(desc, "left", &left, ctx))
         return panelFail(UIE_FileFormat, ctx.error);
     if (width <= 0 || height <= 0)
         return panelFail(UIE_FileFormat, QStringLiteral("width and height must be positive"));
-    warnUnknownKeys(spec, panelKeys(), {}, QStringLiteral("%1, panel %2").arg(given).arg(number));
+    warnUnknownKeys(desc, panelKeys(), {}, QStringLiteral("%1, panel %2").arg(given).arg(number));
     if (!callbackName.isEmpty()) {
         auto it = s.panelCallbacks.find(callbackName.toStdString());
         if (it == s.panelCallbacks.end() || !it->second)
@@ -252,7 +252,7 @@ int loadPanelFile(Panel *parent, const char *fileName, int number) {
         panel->callbackName = callbackName;
     }
 
-    const QJsonValue controls = spec.value(QLatin1String("controls"));
+    const QJsonValue controls = desc.value(QLatin1String("controls"));
     if (!controls.isUndefined() && !controls.isArray())
         return panelFail(UIE_FileFormat, QStringLiteral("\"controls\" is not an array"));
     const QJsonArray list = controls.toArray();
