@@ -64,6 +64,16 @@ void affDepuisOctets(R6tBlocAff *aff, const uint8_t *p) {
     aff->factor = getF64(p + 152);
 }
 
+// Writes the record over the file itself; a file that cannot be opened for
+// writing stays as it is.
+void ecrireSurPlace(const std::string &cible, const uint8_t *image) {
+    FILE *f = std::fopen(cible.c_str(), "wb");
+    if (f == nullptr)
+        return;
+    (void)std::fwrite(image, 1, R6T_CONFIG_SIZE, f);
+    std::fclose(f);
+}
+
 // Copies at most size - 1 characters of src and a zero byte; the bytes of dst
 // after the zero keep what they held.
 void copieBornee(char *dst, size_t size, const char *src) {
@@ -194,11 +204,7 @@ void R6tSauver(const char *path, const R6tConfig *cfg) {
     const bool existe = stat(cible.c_str(), &st) == 0;
     if (existe && !S_ISREG(st.st_mode)) {
         // Not a regular file: written in place, never replaced.
-        FILE *f = std::fopen(cible.c_str(), "wb");
-        if (f == nullptr)
-            return;
-        (void)std::fwrite(image, 1, R6T_CONFIG_SIZE, f);
-        std::fclose(f);
+        ecrireSurPlace(cible, image);
         return;
     }
     // A file that cannot be opened for writing stays as it is.
@@ -212,8 +218,12 @@ void R6tSauver(const char *path, const R6tConfig *cfg) {
     std::string dir = slash == std::string::npos ? std::string(".") : cible.substr(0, slash + 1);
     std::string tmp = dir + (dir.back() == '/' ? "" : "/") + ".r6tcnf-XXXXXX";
     int fd = mkstemp(&tmp[0]);
-    if (fd < 0)
+    if (fd < 0) {
+        // A folder that takes no new file can still hold a writable file.
+        if (existe && (errno == EACCES || errno == EPERM))
+            ecrireSurPlace(cible, image);
         return;
+    }
     // mkstemp makes the file private: give it the old file's mode and owner,
     // or the usual mode of a new file.
     if (existe) {

@@ -358,6 +358,33 @@ TEST_F(ConfigFichier, ReadOnlyFileIsLeftAlone) {
     EXPECT_EQ(dossier.noms(), std::vector<std::string>{"R6tV4-0.korcnf"});
 }
 
+// A writable file in a folder where no new file may be made (a shared
+// install): the file can be opened for writing, so it is saved in place.
+// Run as a user without privileges.
+TEST_F(ConfigFichier, WritableFileInALockedFolderIsSaved) {
+    Image ancienne = imageMotif();
+    ASSERT_TRUE(aides::ecrireFichier(chemin, ancienne));
+    ASSERT_EQ(chmod(chemin.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(dossier.chemin().c_str(), 0555), 0);
+    R6tConfig cfg{};
+    R6tConfigDefaut(&cfg);
+    pid_t fils = fork();
+    ASSERT_GE(fils, 0);
+    if (fils == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        R6tSauver(chemin.c_str(), &cfg);
+        _exit(0);
+    }
+    int etat = -1;
+    ASSERT_EQ(waitpid(fils, &etat, 0), fils);
+    chmod(dossier.chemin().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(etat));
+    ASSERT_EQ(WEXITSTATUS(etat), 0);
+    EXPECT_EQ(premiereDifference(aides::lireFichier(chemin), imageParDefaut()), -1);
+    EXPECT_EQ(dossier.noms(), std::vector<std::string>{"R6tV4-0.korcnf"});
+}
+
 TEST_F(ConfigFichier, LinkIsFollowedAndOtherFilesAreNotReplaced) {
     R6tConfig cfg{};
     R6tConfigDefaut(&cfg);
