@@ -1,5 +1,6 @@
 // The boxes of "FKorGen.uir", driven by the scripted user.
 #include "support/KorGen.h"
+#include "support/GenUtil.h"
 
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
@@ -250,6 +251,36 @@ TEST_F(KorBox, ErrorBoxHeadingMessageAndButtonsLieWithinTheCollapsedHeight) {
     EXPECT_GE(top8, 110);
     EXPECT_LE(top4 + 70, 110);
     DiscardPanel(box);
+}
+
+// Each box highlights the buttons of its list: the pointer rests on the
+// button before it is clicked, so the box's own hover pass sets the hand.
+TEST_F(KorBox, EachBoxHighlightsTheButtonsOfItsList) {
+    struct Case { const char *name; int panel, button; } cases[] = {
+        {"language 4", 2, 4}, {"language 5", 2, 5}, {"yes/no 4", 3, 4}, {"yes/no 2", 3, 2},
+        {"one-button 3", 3, 3}, {"error 3", 1, 3}, {"error 2", 1, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Nothing hovered and the arrow, whatever earlier calls left.
+        const int active = GetActivePanel();
+        ASSERT_GT(active, 0);
+        GenSurvolBp(active, 0, 0, nullptr);
+        SetMouseCursor(VAL_DEFAULT_CURSOR);
+        ScriptedUser::MoveOver(KOR, c.panel, c.button);
+        ScriptedUser::Pause(5);
+        ScriptedUser::Click(KOR, c.panel, c.button);
+        if (c.panel == 2)
+            KorChoixLangue(parent_);
+        else if (c.panel == 1)
+            KorAfficherErreur(parent_, "H", "M", "", "__VALIDER", 1, "__DECONNECTER");
+        else if (c.button == 3)
+            KorPopup(parent_, "T", "M", "__OK");
+        else
+            KorPopupValid(parent_, "T", "M", "__OUI", "__NON");
+        EXPECT_EQ(ScriptedUser::Pending(), 0);
+        EXPECT_EQ(ScriptedUser::CurrentCursor(), VAL_POINTING_FINGER_CURSOR);
+    }
 }
 
 TEST_F(KorBox, WithoutParentNothingIsDimmedOrUndimmed) {
