@@ -438,4 +438,18 @@ TEST_F(Liaison, SpaceAfterARefusedAcknowledgementIsFollowedByAPause) {
     EXPECT_LT(duree, 0.2 + aides::MARGE);
 }
 
+// The sixth line after 'x', 'x' holds no value: the threshold counts as 0 and
+// the stepping begins at once.
+TEST_F(Liaison, ThresholdWithoutItsValueLine) {
+    aides::LigneScriptee &l = demarrerLigne();
+    l.surOctet('6', "6\r");
+    l.surOctet('x', "a\rb\rc\rd\re\rMillivolts: none\r");
+    l.surOctet('i', "Millivolts: 5900 \r");
+    ASSERT_TRUE(ouvrirPort());
+    R6tComEcrireSeuils(0, 6000);
+    // One step reports 5900, the next the same value, which ends it.
+    EXPECT_EQ(l.recu(), "6xxiix");
+    EXPECT_EQ(R6tErreur(), 0);
+}
+
 }  // namespace

@@ -182,4 +182,28 @@ TEST_F(Liaison, SendRecordsTheWriteAndSendsOneByte) {
     EXPECT_EQ(R6tErreur(), 0);
 }
 
+// A port whose status never clears (here: the unit hung up) takes no byte:
+// after the status wait the error is pending, and the last code is kept as
+// no write was made.
+TEST_F(Liaison, SendOnAPortThatStaysBusy) {
+    aides::LigneScriptee &l = demarrerLigne();
+    ASSERT_TRUE(ouvrirPort());
+    l.raccrocher();
+    double t0 = Timer();
+    while (GetComStat(PORT_ESSAI) == 0 && Timer() - t0 < 5.0) {
+    }
+    ASSERT_NE(GetComStat(PORT_ESSAI), 0);
+    R6tErreurRsG = -77;
+    t0 = Timer();
+    R6tComEmissionByte('M');
+    double duree = Timer() - t0;
+    EXPECT_GE(duree, 0.5 - aides::GIGUE);
+    EXPECT_LT(duree, 0.5 + aides::MARGE);
+    EXPECT_EQ(R6tErreurRsG, -77);
+    EXPECT_EQ(R6tErreur(), R6T_ERR_COM);
+    EXPECT_STREQ(R6tErreurTitre(), "DEFAUT DE COMMUNICATION AVEC R-6T");
+    EXPECT_STREQ(R6tErreurMessage(),
+                 "Communication non opérationnelle avant émission, port non libre.");
+}
+
 }  // namespace
