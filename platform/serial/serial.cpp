@@ -441,12 +441,16 @@ private:
         if (sp_.write(c.data) != count)
             return RS232_WriteFailed;
         int code = RS232_NoError;
+        // The line is offered the bytes at least once, even when the deadline
+        // passed before this thread got to the command.
+        bool offered = false;
         while (sp_.bytesToWrite() > 0) {
             int ms = milliseconds(c.deadline);
-            if (ms == 0) {
+            if (ms == 0 && offered) {
                 code = RS232_Timeout;
                 break;
             }
+            offered = true;
             if (!sp_.waitForBytesWritten(ms)) {
                 if (hungUp(p_->fd)) {
                     markLost();

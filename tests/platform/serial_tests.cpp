@@ -593,6 +593,18 @@ TEST_F(SerialPortTest, WritesReachTheLine) {
     EXPECT_EQ(RS232_InvalidParameter, ComRdTerm(kPort, nullptr, 3, 256));
 }
 
+// A write is always offered to the line once, however late it starts: with a
+// time-out already spent (0 here; a busy machine gives the same), bytes the
+// line can take go out and are counted, and no time-out is reported.
+TEST_F(SerialPortTest, AWriteIsOfferedToTheLineEvenWithNoTimeLeft) {
+    open(0.0);
+    EXPECT_EQ(1, ComWrtByte(kPort, 'M'));
+    EXPECT_EQ(0, ReturnRS232Err());
+    EXPECT_EQ(5, ComWrt(kPort, "hello", 5));
+    EXPECT_EQ(0, ReturnRS232Err());
+    EXPECT_EQ("Mhello", pty.receive());
+}
+
 TEST_F(SerialPortTest, WriteHeldByTheLineTimesOutAndCloseDiscardsIt) {
     open(0.3);
     // Nobody reads the master side: the line fills up and holds the rest.
