@@ -97,6 +97,14 @@ void showAndPaint(QWidget *window) {
 
 namespace {
 
+// Finds the panel, or gives the result for a bad handle.
+int lookupPanel(int panel, Panel **out) {
+    if (!initialized())
+        return UIE_NotInitialized;
+    *out = findPanel(panel);
+    return *out ? UIE_NoError : UIE_BadHandle;
+}
+
 // Discards p and its child panels, deepest first.
 void discard(Panel *p) {
     while (!p->children.empty())
@@ -219,22 +227,18 @@ int NewPanel(int parent, const char *title, int top, int left, int height, int w
 }
 
 int DisplayPanel(int panel) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     activate(panel);
     showPanel(p);
     return UIE_NoError;
 }
 
 int HidePanel(int panel) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     p->outer()->hide();
     flushDrawing();
     deactivate(panel, false);
@@ -242,22 +246,18 @@ int HidePanel(int panel) {
 }
 
 int DiscardPanel(int panel) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     discard(p);
     flushDrawing();
     return UIE_NoError;
 }
 
 int InstallPopup(int panel) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     State &s = state();
     if (p->isTopLevel()) {
         QWidget *w = p->outer();
@@ -279,9 +279,9 @@ int RemovePopup(int panel) {
     State &s = state();
     if (panel == 0 && !s.popups.empty())
         panel = s.popups.back();
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     if (!p->popup)
         return UIE_BadValue;
     p->popup = false;
@@ -295,21 +295,17 @@ int RemovePopup(int panel) {
 }
 
 int SetPanelPos(int panel, int top, int left) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     p->setClientPos(left, top);
     return UIE_NoError;
 }
 
 int SetPanelSize(int panel, int height, int width) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     if (height <= 0 || width <= 0)
         return UIE_BadValue;
     p->setClientSize(width, height);
@@ -317,29 +313,25 @@ int SetPanelSize(int panel, int height, int width) {
 }
 
 int SetPanelAttribute(int panel, int attribute, int value) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    return p ? p->setAttribute(attribute, Arg::ofInt(value)) : UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
+    return p->setAttribute(attribute, Arg::ofInt(value));
 }
 
 int SetPanelAttribute(int panel, int attribute, const char *value) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     if (!value)
         return UIE_BadValue;
     return p->setAttribute(attribute, Arg::ofText(fromLatin1(value)));
 }
 
 int GetPanelAttribute(int panel, int attribute, int *value) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     if (!value)
         return UIE_BadValue;
     Arg out;
@@ -350,11 +342,9 @@ int GetPanelAttribute(int panel, int attribute, int *value) {
 }
 
 int GetPanelAttribute(int panel, int attribute, char *value, size_t size) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     Arg out;
     const int r = p->getAttribute(attribute, Arg::Text, &out);
     return r == UIE_NoError ? copyOut(out.text, value, size) : r;
@@ -367,11 +357,9 @@ int GetActivePanel(void) {
 }
 
 int SetActivePanel(int panel) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     activate(panel);
     if (p->isShown())
         p->outer()->window()->activateWindow();
@@ -379,11 +367,9 @@ int SetActivePanel(int panel) {
 }
 
 int SetActiveCtrl(int panel, int control) {
-    if (!initialized())
-        return UIE_NotInitialized;
-    Panel *p = findPanel(panel);
-    if (!p)
-        return UIE_BadHandle;
+    Panel *p = nullptr;
+    if (const int r = lookupPanel(panel, &p))
+        return r;
     Control *c = p->control(control);
     if (!c)
         return UIE_BadControl;
