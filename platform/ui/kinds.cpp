@@ -73,10 +73,33 @@ private:
     QKeySequence shortcut_;
 };
 
-// ---- toggle -----------------------------------------------------------------------
-class ToggleControl : public Control {
+// ---- on/off kinds: the value is 0 or 1, any non-zero value sets it on ------------
+class OnOffControl : public Control {
 public:
     using Control::Control;
+    int setInt(int v) override {
+        setOn(v != 0);
+        return UIE_NoError;
+    }
+    int setDouble(double v) override { return setInt(v != 0.0 ? 1 : 0); }
+    int getInt(int *v) const override {
+        *v = isOn() ? 1 : 0;
+        return UIE_NoError;
+    }
+    int getDouble(double *v) const override {
+        *v = isOn() ? 1.0 : 0.0;
+        return UIE_NoError;
+    }
+
+protected:
+    virtual bool isOn() const = 0;
+    virtual void setOn(bool on) = 0;   // raises no event
+};
+
+// ---- toggle -----------------------------------------------------------------------
+class ToggleControl : public OnOffControl {
+public:
+    using OnOffControl::OnOffControl;
     void create(QWidget *parent) override {
         button_ = new QPushButton(parent);
         button_->setCheckable(true);
@@ -96,23 +119,14 @@ public:
         showState(button_->isChecked());
         Control::finishLoad();
     }
-    int setInt(int v) override {
-        QSignalBlocker block(button_);
-        button_->setChecked(v != 0);
-        showState(v != 0);
-        return UIE_NoError;
-    }
-    int setDouble(double v) override { return setInt(v != 0.0 ? 1 : 0); }
-    int getInt(int *v) const override {
-        *v = button_->isChecked() ? 1 : 0;
-        return UIE_NoError;
-    }
-    int getDouble(double *v) const override {
-        *v = button_->isChecked() ? 1.0 : 0.0;
-        return UIE_NoError;
-    }
 
 protected:
+    bool isOn() const override { return button_->isChecked(); }
+    void setOn(bool on) override {
+        QSignalBlocker block(button_);
+        button_->setChecked(on);
+        showState(on);
+    }
     void setBackgroundKey(int rgb) override { bodyColour_ = rgb; }
 
 private:
@@ -122,27 +136,20 @@ private:
 };
 
 // ---- check box ------------------------------------------------------------------------
-class CheckBoxControl : public Control {
+class CheckBoxControl : public OnOffControl {
 public:
-    using Control::Control;
+    using OnOffControl::OnOffControl;
     void create(QWidget *parent) override {
         box_ = new QCheckBox(parent);
         QObject::connect(box_, &QCheckBox::clicked, [this] { commit(); });
         setBody(box_);
     }
-    int setInt(int v) override {
+
+protected:
+    bool isOn() const override { return box_->isChecked(); }
+    void setOn(bool on) override {
         QSignalBlocker block(box_);
-        box_->setChecked(v != 0);
-        return UIE_NoError;
-    }
-    int setDouble(double v) override { return setInt(v != 0.0 ? 1 : 0); }
-    int getInt(int *v) const override {
-        *v = box_->isChecked() ? 1 : 0;
-        return UIE_NoError;
-    }
-    int getDouble(double *v) const override {
-        *v = box_->isChecked() ? 1.0 : 0.0;
-        return UIE_NoError;
+        box_->setChecked(on);
     }
 
 private:
@@ -180,9 +187,9 @@ protected:
     }
 };
 
-class LedControl : public Control {
+class LedControl : public OnOffControl {
 public:
-    using Control::Control;
+    using OnOffControl::OnOffControl;
     void create(QWidget *parent) override {
         led_ = new LedWidget(parent);
         led_->clicked = [this] {
@@ -204,19 +211,12 @@ public:
             led_->offColour = toQColor(off);
         return true;
     }
-    int setInt(int v) override {
-        led_->on = v != 0;
+
+protected:
+    bool isOn() const override { return led_->on; }
+    void setOn(bool on) override {
+        led_->on = on;
         led_->update();
-        return UIE_NoError;
-    }
-    int setDouble(double v) override { return setInt(v != 0.0 ? 1 : 0); }
-    int getInt(int *v) const override {
-        *v = led_->on ? 1 : 0;
-        return UIE_NoError;
-    }
-    int getDouble(double *v) const override {
-        *v = led_->on ? 1.0 : 0.0;
-        return UIE_NoError;
     }
 
 private:

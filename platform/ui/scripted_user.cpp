@@ -242,6 +242,12 @@ std::string obstacle(const Action &a, Panel *p, Control **control) {
         return "the panel's window is not mapped on the screen";
     if (blockedByModal(window))
         return "a modal popup blocks the panel's window";
+    // Keys go to the active window, as a person's do (shortcuts and mnemonics
+    // act only there): ask the window system for it and wait until it is.
+    if (a.type == Action::Key && QApplication::activeWindow() != window) {
+        window->activateWindow();
+        return "the panel's window is not the active window";
+    }
     if (a.type != Action::Click && a.type != Action::MoveOver && a.type != Action::Type)
         return std::string();
     Control *c = p->control(a.control);
