@@ -12,11 +12,11 @@ namespace {
 const char *texte(const char *s) { return s != nullptr ? s : ""; }
 
 // Opens directory + fileName (no separator added) with the default
-// application; when that fails, tells which application is needed.
+// application; when that fails, tells which application is needed: the
+// message is format with the path in place of its %s.
 // Both texts are held in 260-character buffers: a path that does not fit is
 // not opened (its cut form could name another file) and the message is cut.
-template <class Format>
-void ouvrir(const char *directory, const char *fileName, const char *titre, Format formater) {
+void ouvrir(const char *directory, const char *fileName, const char *titre, const char *format) {
     SetWaitCursor(1);
     char chemin[260];
     const int longueur =
@@ -24,7 +24,7 @@ void ouvrir(const char *directory, const char *fileName, const char *titre, Form
     const bool tient = longueur >= 0 && longueur < static_cast<int>(sizeof chemin);
     if (!tient || OpenDocumentInDefaultViewer(chemin, 0) != 0) {
         char message[260];
-        formater(message, sizeof message, chemin);
+        std::snprintf(message, sizeof message, format, chemin);
         MessagePopup(titre, message);
     }
     SetWaitCursor(0);
@@ -32,52 +32,32 @@ void ouvrir(const char *directory, const char *fileName, const char *titre, Form
 
 }  // namespace
 
-// The messages are cut to their buffer on purpose when the path is long.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-truncation"
-
 void GenOuvrirSW(const char *directory, const char *fileName) {
     ouvrir(directory, fileName, "Ouverture fichier SolidWorks",
-           [](char *m, size_t n, const char *chemin) {
-               std::snprintf(m, n,
-                             "Impossible de lire le fichier ''%s'' :\n"
-                             "   - SolidWorks 2001 ou le Viewer doit-être installée sur votre PC ;",
-                             chemin);
-           });
+           "Impossible de lire le fichier ''%s'' :\n"
+           "   - SolidWorks 2001 ou le Viewer doit-être installée sur votre PC ;");
 }
 
 void GenOuvrirPdf(const char *directory, const char *fileName) {
-    ouvrir(directory, fileName, "Ouverture fichier PDF", [](char *m, size_t n, const char *chemin) {
-        std::snprintf(m, n,
-                      "Impossible de lire le fichier ''%s'' :\n"
-                      "   - une version récente d'AcrobatReader doit-être installée sur votre PC ;\n"
-                      "   - vérifier la présence du fichier.",
-                      chemin);
-    });
+    ouvrir(directory, fileName, "Ouverture fichier PDF",
+           "Impossible de lire le fichier ''%s'' :\n"
+           "   - une version récente d'AcrobatReader doit-être installée sur votre PC ;\n"
+           "   - vérifier la présence du fichier.");
 }
 
 void GenOuvrirHtm(const char *directory, const char *fileName) {
-    ouvrir(directory, fileName, "Ouverture page HTML", [](char *m, size_t n, const char *chemin) {
-        std::snprintf(m, n,
-                      "Impossible de lire le fichier ''%s'' :\n"
-                      "   - une version d'un explorateur Internet doit-être installée sur votre PC ;\n"
-                      "   - vérifier la présence du fichier.",
-                      chemin);
-    });
+    ouvrir(directory, fileName, "Ouverture page HTML",
+           "Impossible de lire le fichier ''%s'' :\n"
+           "   - une version d'un explorateur Internet doit-être installée sur votre PC ;\n"
+           "   - vérifier la présence du fichier.");
 }
 
 void GenOuvrirAgn(const char *directory, const char *fileName) {
     ouvrir(directory, fileName, "Ouverture projet AUTOMGEN",
-           [](char *m, size_t n, const char *chemin) {
-               std::snprintf(m, n,
-                             "Impossible de lire le fichier ''%s'' :\n"
-                             "   - une version de AUTOMGEN V7 doit-être installée sur votre PC ;\n"
-                             "   - vérifier la présence du fichier.",
-                             chemin);
-           });
+           "Impossible de lire le fichier ''%s'' :\n"
+           "   - une version de AUTOMGEN V7 doit-être installée sur votre PC ;\n"
+           "   - vérifier la présence du fichier.");
 }
-
-#pragma GCC diagnostic pop
 
 // Starts the program and waits until it has ended (the wait cursor on), then
 // pauses 2 s. A launch that fails gives no message; the pause still happens.

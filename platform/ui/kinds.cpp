@@ -507,8 +507,8 @@ private:
     QComboBox *combo_ = nullptr;
 };
 
-// ---- text ------------------------------------------------------------------------------------------------
-class TextControl : public Control {
+// ---- text and label: plain text in a QLabel -------------------------------------------------------
+class PlainTextControl : public Control {
 public:
     using Control::Control;
     void create(QWidget *parent) override {
@@ -518,18 +518,6 @@ public:
         setBody(text_);
     }
     int defaultMode() const override { return VAL_INDICATOR; }
-    void finishLoad() override {
-        text_->setAlignment(align_ | Qt::AlignTop);
-        Control::finishLoad();
-    }
-    int setText(const QString &t) override {
-        text_->setText(t);
-        return UIE_NoError;
-    }
-    int getText(QString *t) const override {
-        *t = text_->text();
-        return UIE_NoError;
-    }
 
 protected:
     void applyColours() override {
@@ -542,8 +530,25 @@ protected:
         }
     }
 
-private:
     QLabel *text_ = nullptr;
+};
+
+// ---- text ------------------------------------------------------------------------------------------------
+class TextControl : public PlainTextControl {
+public:
+    using PlainTextControl::PlainTextControl;
+    void finishLoad() override {
+        text_->setAlignment(align_ | Qt::AlignTop);
+        Control::finishLoad();
+    }
+    int setText(const QString &t) override {
+        text_->setText(t);
+        return UIE_NoError;
+    }
+    int getText(QString *t) const override {
+        *t = text_->text();
+        return UIE_NoError;
+    }
 };
 
 // ---- text box ----------------------------------------------------------------------------------------------
@@ -774,16 +779,9 @@ private:
 };
 
 // ---- label -------------------------------------------------------------------------------------------------------------------
-class LabelControl : public Control {
+class LabelControl : public PlainTextControl {
 public:
-    using Control::Control;
-    void create(QWidget *parent) override {
-        text_ = new QLabel(parent);
-        text_->setTextFormat(Qt::PlainText);
-        text_->setWordWrap(true);
-        setBody(text_);
-    }
-    int defaultMode() const override { return VAL_INDICATOR; }
+    using PlainTextControl::PlainTextControl;
     LabelPos defaultLabelPos() const override { return LabelPos::Inside; }
     void finishLoad() override {
         text_->setAlignment(align_ | Qt::AlignVCenter);
@@ -793,18 +791,6 @@ public:
 protected:
     bool labelInside() const override { return true; }
     void showLabelInside(const QString &t) override { text_->setText(plainCaption(t)); }
-    void applyColours() override {
-        Control::applyColours();
-        text_->setAutoFillBackground(!isTransparent(textBackground_));
-        if (!isTransparent(textBackground_)) {
-            QPalette pal = text_->palette();
-            pal.setColor(QPalette::Window, toQColor(textBackground_));
-            text_->setPalette(pal);
-        }
-    }
-
-private:
-    QLabel *text_ = nullptr;
 };
 
 template <class T>
