@@ -186,3 +186,29 @@ int SetPrintAttributeEx(int attribute, int value);
 // printDialog is non-zero, else to the default printer; with no printer
 // installed, the dialog offers a PDF file. fileName "" means the printer.
 int PrintPanel(int panel, const char *fileName, int scaling, int region, int printDialog);
+
+// ---- splitters --------------------------------------------------------------
+// A splitter is a line of its panel (kind "splitter" of the panel file) with
+// controls attached to its edges. Moving it by delta pixels (positive: down
+// for a horizontal splitter, right for a vertical one) moves or stretches
+// what is attached, at once. Raises no event. Its top is attribute 532.
+int OperateSplitter(int panel, int splitter, int delta);
+
+// ---- strip charts -----------------------------------------------------------
+// Appends count points of trace 1 (one value per trace and per point for
+// charts of several traces), skipping skip values between points, and
+// scrolls the chart.
+int PlotStripChart(int panel, int control, const double *values, int count, int skip);
+int ClearStripChart(int panel, int control);
+// Trace attributes (ATTR_TRACE_COLOR, ATTR_PLOT_STYLE, ATTR_LINE_STYLE) of
+// trace 1 and up.
+int SetTraceAttribute(int panel, int control, int trace, int attribute, int value);
+int GetTraceAttribute(int panel, int control, int trace, int attribute, int *value);
+
+// Axis scaling of a strip chart or a graph: axis VAL_XAXIS or VAL_LEFT_YAXIS,
+// mode VAL_MANUAL (min to max; refused when min is not below max, the axis
+// staying as it was) or VAL_AUTOSCALE (limits ignored).
+enum { VAL_XAXIS = 0, VAL_LEFT_YAXIS = 1 };
+enum { VAL_MANUAL = 0, VAL_AUTOSCALE = 1 };
+int SetAxisScalingMode(int panel, int control, int axis, int mode, double min, double max);
+int GetAxisScalingMode(int panel, int control, int axis, int *mode, double *min, double *max);
