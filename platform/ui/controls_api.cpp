@@ -3,10 +3,7 @@
 
 using namespace r6tui;
 
-namespace {
-
-// Finds the control, or gives the result for a bad handle or id.
-int lookup(int panel, int control, Control **out) {
+int r6tui::lookupControl(int panel, int control, Control **out) {
     if (!initialized())
         return UIE_NotInitialized;
     Panel *p = findPanel(panel);
@@ -16,12 +13,14 @@ int lookup(int panel, int control, Control **out) {
     return *out ? UIE_NoError : UIE_BadControl;
 }
 
+namespace {
+
 // Runs f on the control, or gives the result for a bad handle, id or a null
 // pointer argument.
 template <class F>
 int withControl(int panel, int control, const void *arg, F f) {
     Control *c = nullptr;
-    const int r = lookup(panel, control, &c);
+    const int r = lookupControl(panel, control, &c);
     if (r)
         return r;
     if (!arg)

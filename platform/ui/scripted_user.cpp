@@ -48,12 +48,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Action {
-    enum Kind { Click, ClickAt, MoveOver, MoveTo, Type, Key, Close, Resize, Pause, AnswerPopup, ChooseFile };
+    enum Kind { Click, ClickAt, Drag, MoveOver, MoveTo, Type, Key, Close, Resize, Pause, AnswerPopup, ChooseFile };
     Kind type = Click;
     std::string file;
     int panel = 0;
     int control = 0;
     int x = -1, y = -1;          // positions; Resize: width, height
+    int x1 = -1, y1 = -1;        // Drag: where the button is released
+    int button = 1;              // Drag: 1 left, 2 right
     int key = 0, modifiers = 0;
     int polls = 0;
     QString text;                // typed text, chosen path
@@ -64,6 +66,10 @@ struct Action {
         switch (type) {
         case Click: std::snprintf(buf, sizeof buf, "Click(\"%s\", %d, %d)", f, panel, control); break;
         case ClickAt: std::snprintf(buf, sizeof buf, "ClickAt(\"%s\", %d, %d, %d)", f, panel, x, y); break;
+        case Drag:
+            std::snprintf(buf, sizeof buf, "Drag(\"%s\", %d, %d, %d, %d, %d, %d, 0x%x)", f, panel, x, y, x1, y1,
+                          button, modifiers);
+            break;
         case MoveOver:
             std::snprintf(buf, sizeof buf, "MoveOver(\"%s\", %d, %d, %d, %d)", f, panel, control, x, y);
             break;
@@ -277,6 +283,22 @@ void clickInWindow(QWidget *window, const QPoint &at) {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
 }
 
+// Press at `from`, move in steps to `to`, release there, as a hand on the mouse.
+void dragInWindow(QWidget *window, const QPoint &from, const QPoint &to, Qt::MouseButton button,
+                  Qt::KeyboardModifiers mods) {
+    QWindow *w = window->windowHandle();
+    QCursor::setPos(window->mapToGlobal(from));
+    QTest::mouseMove(w, from);
+    QTest::mousePress(w, button, mods, from);
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        QCursor::setPos(window->mapToGlobal(at));
+        QTest::mouseMove(w, at);   // carries the held button
+    }
+    QTest::mouseRelease(w, button, mods, to);
+}
+
 void moveInWindow(QWidget *window, const QPoint &at) {
     QCursor::setPos(window->mapToGlobal(at));
     QTest::mouseMove(window->windowHandle(), at);
@@ -322,6 +344,12 @@ void play(const Action &a, Panel *p, Control *c) {
     }
     case Action::ClickAt:
         clickInWindow(window, p->client()->mapTo(window, QPoint(a.x, a.y)));
+        break;
+    case Action::Drag:
+        dragInWindow(window, p->client()->mapTo(window, QPoint(a.x, a.y)),
+                     p->client()->mapTo(window, QPoint(a.x1, a.y1)),
+                     a.button == 2 ? Qt::RightButton : Qt::LeftButton,
+                     static_cast<Qt::KeyboardModifiers>(a.modifiers));
         break;
     case Action::MoveOver: {
         const QRect r = c->bodyRect();
@@ -606,6 +634,17 @@ void ClickAt(const char *file, int panel, int x, int y) {
     Action a = make(Action::ClickAt, file, panel);
     a.x = x;
     a.y = y;
+    r6tui::scripted::enqueue(a);
+}
+
+void Drag(const char *file, int panel, int x0, int y0, int x1, int y1, int button, int modifiers) {
+    Action a = make(Action::Drag, file, panel);
+    a.x = x0;
+    a.y = y0;
+    a.x1 = x1;
+    a.y1 = y1;
+    a.button = button;
+    a.modifiers = modifiers;
     r6tui::scripted::enqueue(a);
 }
 

@@ -42,6 +42,11 @@ void Key(const char *file, int panel, int qtKey, int modifiers = 0);
 // Left click at (x, y) of the panel's client area on whatever lies there (a
 // hidden or dimmed control included), once the panel is shown.
 void ClickAt(const char *file, int panel, int x, int y);
+// Presses a mouse button (1 left, 2 right) at (x0, y0) of the panel's client
+// area, moves to (x1, y1) with the button held and releases it there, with
+// modifiers (an OR of the MOD_* values) held throughout. With the same start
+// and end it is a click with that button and those modifiers.
+void Drag(const char *file, int panel, int x0, int y0, int x1, int y1, int button = 1, int modifiers = 0);
 // As Type, with the text in UTF-8 (characters Latin-1 cannot hold included).
 void TypeUtf8(const char *file, int panel, int control, const char *utf8);
 // Requests the panel's window to close (its close box).

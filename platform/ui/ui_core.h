@@ -126,6 +126,18 @@ public:
     virtual int itemAt(int, QString *, int *) const { return UIE_BadControl; }
     virtual int resetText(const QString &) { return UIE_BadControl; }
 
+    // Plots (strip charts, graphs); other kinds refuse.
+    virtual int setAxisScaling(int /*axis*/, int /*mode*/, double /*min*/, double /*max*/) {
+        return UIE_BadControl;
+    }
+    virtual int getAxisScaling(int /*axis*/, int * /*mode*/, double * /*min*/, double * /*max*/) const {
+        return UIE_BadControl;
+    }
+    virtual int setTraceAttribute(int /*trace*/, int /*attribute*/, int /*value*/) { return UIE_BadControl; }
+    virtual int getTraceAttribute(int /*trace*/, int /*attribute*/, int * /*value*/) const {
+        return UIE_BadControl;
+    }
+
     // State.
     bool ownDimmed() const { return dimmed_; }
     bool isShown() const { return visible_; }
@@ -317,6 +329,9 @@ State &state();
 bool initialized();
 
 Panel *findPanel(int handle);
+// Finds a control of a panel: UIE_NoError with *out set, or the code for a
+// bad handle or id (UIE_NotInitialized before the run-time starts).
+int lookupControl(int panel, int control, Control **out);
 // Panel holding the widget (its client area or a child of it), or null.
 Panel *panelOfWidget(const QWidget *w);
 int activePanel();
