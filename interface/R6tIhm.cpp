@@ -153,6 +153,11 @@ void R6tIhmEtatInitial(void) {
     dernierConnecte = 0;
 }
 
+void R6tIhmLireTaille(int panel) {
+    GetPanelAttribute(panel, ATTR_WIDTH, &dernierLargeur);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &dernierHauteur);
+}
+
 void R6tIhmPanneauIllisible(int code) {
     char message[1200];
     std::snprintf(message, sizeof message, "Une fenêtre de l'interface ne peut être chargée :\n%s",
@@ -180,8 +185,7 @@ void R6tIhm(void) {
         return;
     }
     SetPanelAttribute(FR6tG, ATTR_TITLE, TITRE);
-    GetPanelAttribute(FR6tG, ATTR_WIDTH, &dernierLargeur);
-    GetPanelAttribute(FR6tG, ATTR_HEIGHT, &dernierHauteur);
+    R6tIhmLireTaille(FR6tG);
     R6t3dOuvrir(FR6tG);
     R6tIhmMajEtat(0, 1, 1);
     R6tIhmAfficherValeurs();

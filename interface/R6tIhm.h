@@ -32,6 +32,9 @@ void R6tIhmCycle(void);
 // Battery level 0 to 3 of a voltage (a NaN gives 0).
 int R6tIhmNiveauBatterie(float volts);
 
+// Remembers the panel's width and height as the last ones seen.
+void R6tIhmLireTaille(int panel);
+
 // Back to the module's state at program start: last shown values, last seen
 // flags, remembered panel size (tests run the window several times).
 void R6tIhmEtatInitial(void);
