@@ -227,10 +227,15 @@ int FR6tGere(int panel, int event, void *callbackData, int eventData1, int event
         dernierLargeur = w;
         const int dh = h - dernierHauteur;
         if (h >= HAUTEUR_DESSIN) {
-            OperateSplitter(panel, SEP_HORIZONTAL, dh);
-            OperateSplitter(panel, SEP_XY, dh / 4);
-            OperateSplitter(panel, SEP_YZ, dh / 2);
-            OperateSplitter(panel, SEP_ZM, (3 * dh) / 4);
+            // A splitter stops where a chart it stretches would get a negative
+            // height: the bottom one moves first on a growth, last on a
+            // shrink, so that every move is made in full.
+            const int moves[4][2] = {{SEP_HORIZONTAL, dh}, {SEP_ZM, (3 * dh) / 4}, {SEP_YZ, dh / 2},
+                                     {SEP_XY, dh / 4}};
+            for (int k = 0; k < 4; ++k) {
+                const int *m = moves[dh >= 0 ? k : 3 - k];
+                OperateSplitter(panel, m[0], m[1]);
+            }
             dernierHauteur = h;
         }
     }
