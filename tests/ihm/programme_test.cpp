@@ -4,6 +4,7 @@
 // on a pseudo-terminal.
 #include "ihm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -91,6 +92,7 @@ protected:
 TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     R6tValG[0] = 0.25f;   // shown once at window start, though not connected
     size_t pointsAvant = 0;
+    int duree49 = -1;
 
     ScriptedUser::Click(UIR, 2, 3);
     puis([&] {
@@ -153,12 +155,18 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         etatAffiche(true, true);
         valeursDeLaLigne();
         pointsAvant = points(58).size();
+        duree49 = valeur(FR6tG, 49);
     });
     ScriptedUser::Pause(20);
     puis([&] {
         valeursDeLaLigne();
         for (int id : {58, 57, 56, 55})
             EXPECT_GT(points(id).size(), pointsAvant) << "the charts scroll: " << id;
+        // The pass that reads a line waits for it: its time shows in ms.
+        const int d = valeur(FR6tG, 49);
+        EXPECT_GE(std::min(d, duree49), 0);
+        EXPECT_LE(std::max(d, duree49), 1100);
+        EXPECT_GT(std::max(d, duree49), 0);
     });
     ScriptedUser::Click(UIR, 1, 9);
     puis([&] {
