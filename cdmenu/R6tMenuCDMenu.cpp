@@ -40,17 +40,25 @@ void R6tMenuCDOuvrirDocument(R6tMenuCDEtat *etat, const char *suite) {
 void R6tMenuCDSurvol(int panel) {
     if (GetActivePanel() != panel)
         return;
+    // One reading of the pointer, relative to the first button, serves the
+    // four: each reading is a round trip to the window system.
+    int x0 = -1, y0 = -1, gauche0 = 0, haut0 = 0;
+    GetRelativeMouseState(panel, MENUCD_BP[0], &x0, &y0, nullptr, nullptr, nullptr);
+    GetCtrlAttribute(panel, MENUCD_BP[0], ATTR_LEFT, &gauche0);
+    GetCtrlAttribute(panel, MENUCD_BP[0], ATTR_TOP, &haut0);
     int survole = 0;
     for (int bp : MENUCD_BP) {
-        int visible = 0, grise = 1, largeur = -1, hauteur = -1;
+        int visible = 0, grise = 1, gauche = 0, haut = 0, largeur = -1, hauteur = -1;
         GetCtrlAttribute(panel, bp, ATTR_VISIBLE, &visible);
         GetCtrlAttribute(panel, bp, ATTR_DIMMED, &grise);
         if (!visible || grise)
             continue;
+        GetCtrlAttribute(panel, bp, ATTR_LEFT, &gauche);
+        GetCtrlAttribute(panel, bp, ATTR_TOP, &haut);
         GetCtrlAttribute(panel, bp, ATTR_WIDTH, &largeur);
         GetCtrlAttribute(panel, bp, ATTR_HEIGHT, &hauteur);
-        int x = -1, y = -1;
-        GetRelativeMouseState(panel, bp, &x, &y, nullptr, nullptr, nullptr);
+        // The pointer relative to this button.
+        const int x = x0 + gauche0 - gauche, y = y0 + haut0 - haut;
         if (x >= 0 && x <= largeur && y >= 0 && y <= hauteur) {
             survole = bp;
             break;

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace cdmenutest {
 
@@ -29,6 +30,32 @@ std::vector<std::string> readLines(const std::string &path) {
 std::string viewerRecord() { return scratch() + "/viewer/opened"; }
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Waits (at most ~10 s) until no desktop opener, MIME query or viewer of
+// the test is still running: their command lines name the scratch tree.
+void waitViewerIdle() {
+    const std::string self = std::to_string(getpid());
+    for (int i = 0; i < 1000; ++i) {
+        bool busy = false;
+        std::error_code ec;
+        for (const auto &entry : std::filesystem::directory_iterator("/proc", ec)) {
+            const std::string pid = entry.path().filename().string();
+            if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self)
+                continue;
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            const std::string cmd = ss.str();
+            if (cmd.find(scratch()) != std::string::npos && cmd.find("R6tMenuCD") == std::string::npos) {
+                busy = true;
+                break;
+            }
+        }
+        if (!busy)
+            return;
+        sleepMs(10);
+    }
+}
 
 }  // namespace
 
@@ -52,7 +79,7 @@ std::vector<std::string> viewerCallsSettled() {
         sleepMs(10);
         got = readLines(viewerRecord());
     }
-    sleepMs(300);
+    waitViewerIdle();
     got = readLines(viewerRecord());
     std::vector<std::string> documents;
     for (const std::string &g : got)
@@ -61,7 +88,10 @@ std::vector<std::string> viewerCallsSettled() {
     return documents;
 }
 
-void clearViewer() { std::remove(viewerRecord().c_str()); }
+void clearViewer() {
+    waitViewerIdle();
+    std::remove(viewerRecord().c_str());
+}
 
 std::string marker(const char *name) { return scratch() + "/" + name; }
 
@@ -106,7 +136,8 @@ std::vector<int> installerStarts() {
 
 bool waitForMarker(const char *name) {
     for (int i = 0; i < 1000; ++i) {
-        if (exists(marker(name)))
+        struct stat st;
+        if (stat(marker(name).c_str(), &st) == 0 && st.st_size > 0)
             return true;
         sleepMs(10);
     }

@@ -22,9 +22,9 @@ const std::string &scratch();
 // order, once `count` of them have arrived (at most ~10 s).
 std::vector<std::string> viewerCalls(size_t count);
 // Every document given to the viewer so far: a last document of the test's
-// own is opened and waited for, then the record is read again a little later,
-// so that a document opened before it has arrived too.
+// own is opened and waited for, and every opener still running has ended.
 std::vector<std::string> viewerCallsSettled();
+// Empties the record once every opener still running has ended.
 void clearViewer();
 
 // Installer scripts at the installer's path.
@@ -43,7 +43,7 @@ void releaseInstallers();
 std::string marker(const char *name);
 // Pids in "started", one per start.
 std::vector<int> installerStarts();
-// Waits (at most ~10 s) for the marker file to exist.
+// Waits (at most ~10 s) for the marker file to hold its line.
 bool waitForMarker(const char *name);
 // Waits (at most ~10 s) for the child pid to have ended without reaping it.
 bool waitUntilEnded(int pid);
