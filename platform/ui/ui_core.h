@@ -163,6 +163,9 @@ public:
     bool configureCommon(const QJsonObject &json, LoadContext &ctx);
     // Applies what was loaded to the widgets; called once at the end of the load.
     virtual void finishLoad();
+    // Called once every control of the panel is loaded (references to other
+    // controls resolve here). False with ctx.error set fails the load.
+    virtual bool panelLoaded(LoadContext &) { return true; }
 
 protected:
     void setBody(QWidget *w);
@@ -210,6 +213,9 @@ using ControlFactory = std::function<std::unique_ptr<Control>(Panel *, int)>;
 void registerKind(const QString &kind, ControlFactory factory);
 const ControlFactory *findKind(const QString &kind);
 void registerBuiltinKinds();
+// Kinds with a source file of their own (splitter.cpp, stripchart.cpp).
+void registerSplitterKind();
+void registerStripChartKind();
 
 // ---- panels -------------------------------------------------------------------
 class Panel {
@@ -362,8 +368,20 @@ void shutdown();
 // and child panels.
 QImage renderPanelImage(Panel *p);
 
-// Scripted user hooks called by the layer.
+// Hooks through which a test harness (the scripted user, in the test-support
+// library) drives the layer. The product installs none: each call below is
+// then a no-op (false, nothing recorded, nothing answered).
 namespace scripted {
+struct Hooks {
+    bool (*poll)();
+    bool (*pending)();
+    void (*messagePopupOpening)(QWidget *box, QWidget *okButton, const QString &title, const QString &text);
+    bool (*takeFileChoice)(QString *path);
+    void (*answerDialog)(QWidget *dialog, bool accept);
+};
+// Installs the hooks (kept by pointer; nullptr removes them).
+void install(const Hooks *hooks);
+
 // Plays the next action when it can be played now; called by GetUserEvent.
 // True when an action was played.
 bool poll();
