@@ -378,6 +378,10 @@ void messagePopupOpening(QWidget *box, QWidget *okButton, const QString &title,
 bool takeFileChoice(QString *path);
 // Arranges a real click on the dialog's accept or cancel button once it shows.
 void answerDialog(QWidget *dialog, bool accept);
+// A file dialog is about to run: while it is up, each ChooseFile() at the head
+// of the script is typed into its name field and ended with Return (an empty
+// path presses Escape), as a person at the keyboard would.
+void fileDialogOpening(QWidget *dialog, QWidget *nameField);
 }  // namespace scripted
 
 }  // namespace r6tui
