@@ -25,9 +25,9 @@ int verifier(double fs, double fc, int order) {
 }
 
 // Sections of the design; returns their number. With s = (1 - z^-1) / (1 + z^-1)
-// the analog cut-off is w = tan(pi fc / fs). A pole pair at angle phi from the
-// negative real axis gives w^2 / (s^2 + 2 cos(phi) w s + w^2); the real pole
-// of an odd order w / (s + w).
+// the analog cut-off is w = tan(pi fc / fs). The prototype's pole pair k has
+// the real part -sin(phi), phi = pi (2k + 1) / 2N, and gives
+// w^2 / (s^2 + 2 sin(phi) w s + w^2); the real pole of an odd order w / (s + w).
 int concevoir(double fs, double fc, int order, Section *sec) {
     const double pi = 3.14159265358979323846;
     const double w = std::tan(pi * fc / fs);
@@ -35,7 +35,7 @@ int concevoir(double fs, double fc, int order, Section *sec) {
     int n = 0;
     for (int k = 0; k < order / 2; ++k) {
         const double phi = pi * (2.0 * k + 1.0) / (2.0 * order);
-        const double c = 2.0 * std::cos(phi) * w;
+        const double c = 2.0 * std::sin(phi) * w;
         const double a0 = 1.0 + c + w2;
         Section &s = sec[n++];
         s.b0 = w2 / a0;
