@@ -521,9 +521,8 @@ void fileDialogOpening(QWidget *dialog, QWidget *nameField) {
         Script &s = script();
         if (s.queue.empty() || s.queue.front().type != Action::ChooseFile)
             return;
+        // Keys go where the focus is, as a person's do.
         if (!field->hasFocus()) {
-            d->activateWindow();
-            field->setFocus(Qt::OtherFocusReason);
             setReason("the file popup's name field does not have the focus");
             return;
         }
