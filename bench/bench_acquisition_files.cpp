@@ -58,7 +58,7 @@ void BM_BwLpf(benchmark::State &state) {
         benchmark::DoNotOptimize(Bw_LPF(entree, N, 350.0, 5.0, ordre, sortie));
         benchmark::ClobberMemory();
     }
-    state.counters["s_per_sample_x1e9"] = benchmark::Counter(
+    state.counters["ns_per_sample"] = benchmark::Counter(
         double(N) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BwLpf)->Arg(2)->Arg(8)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -83,7 +83,7 @@ void BM_SectionsSimples(benchmark::State &state) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["s_per_sample_x1e9"] = benchmark::Counter(
+    state.counters["ns_per_sample"] = benchmark::Counter(
         double(N) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SectionsSimples)->Arg(2)->Arg(8)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
