@@ -1,7 +1,8 @@
 // A whole acquisition at the unit's highest output frequency: the run of
 // 65535 measures at 350 Hz on the X axis against the simulated unit in real
 // time (about 187 s), with its wait panel. Reports the frames lost (counters
-// out of sequence) and the processor time the run takes per frame.
+// out of sequence) and the processor time the program's thread takes per
+// frame.
 // Run under a display: xvfb-run -a bench_acquisition_run
 #include <benchmark/benchmark.h>
 
@@ -26,9 +27,11 @@ namespace {
 
 constexpr int PORT = 11;
 
+// Processor time of the program's thread (the simulated unit and the port's
+// own thread run beside it).
 double cpuSeconds() {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
