@@ -5,15 +5,11 @@
 #include <cstring>
 
 #include "interface/R6tCom.h"
+#include "interface/R6tIhm.h"
 #include "platform/ui/ui.h"
 #include "platform/util/octets.h"
 #include "platform/util/util.h"
 #include "support/GenUtil.h"
-
-// The main window's quit flag. Defined weak here so that this module links
-// on its own (tests); the main window's definition takes its place.
-extern int R6tQuitG;
-__attribute__((weak)) int R6tQuitG = 0;
 
 R6tMesures R6tMesuresG;
 double R6tAcqAffichageG[R6T_MESURES_TABLEAUX][R6T_MESURES_MAX];
