@@ -818,6 +818,7 @@ void registerBuiltinKinds() {
     add<PictureControl>("picture");
     add<DecorationControl>("decoration");
     add<LabelControl>("label");
+    registerGraphKind();
 }
 
 }  // namespace r6tui

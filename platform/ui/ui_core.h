@@ -210,6 +210,7 @@ using ControlFactory = std::function<std::unique_ptr<Control>(Panel *, int)>;
 void registerKind(const QString &kind, ControlFactory factory);
 const ControlFactory *findKind(const QString &kind);
 void registerBuiltinKinds();
+void registerGraphKind();   // graph.cpp
 
 // ---- panels -------------------------------------------------------------------
 class Panel {
