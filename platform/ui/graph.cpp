@@ -96,6 +96,7 @@ public:
     void create(QWidget *parent) override {
         plot_ = new GraphWidget(parent, this);
         plot_->setFocusPolicy(Qt::ClickFocus);
+        plot_->setAttribute(Qt::WA_OpaquePaintEvent, false);   // the panel shows around the plot area
         plot_->setAutoAddPlottableToLegend(false);
         plot_->setPlottingHint(QCP::phFastPolylines, true);
         plot_->setInteractions(QCP::Interactions());
@@ -487,9 +488,9 @@ private:
         }
         plot_->axisRect()->setBackground(isTransparent(plotBackground_) ? QBrush(Qt::NoBrush)
                                                                       : QBrush(toQColor(plotBackground_)));
-        const int outside = isTransparent(textBackground_) ? -1 : textBackground_;
-        plot_->setBackground(outside < 0 ? QBrush(plot_->palette().color(QPalette::Window))
-                                         : QBrush(toQColor(outside)));
+        // Around the plot area the panel shows through unless a background is given.
+        plot_->setBackground(isTransparent(textBackground_) ? QBrush(Qt::NoBrush)
+                                                            : QBrush(toQColor(textBackground_)));
         applyCursorPen();
     }
 

@@ -2,6 +2,7 @@
 // rectangle and zoom out, refusals, non-finite data, dimming and printing.
 #include "ui_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -509,6 +510,16 @@ struct Image {
         const size_t i = (static_cast<size_t>(y) * width + x) * 3;
         return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
     }
+    // Yellow-ish pixels: a thin yellow line smoothed by the renderer.
+    int yellowish() const {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int c = at(x, y), r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+                n += r > 150 && g > 150 && b < std::min(r, g) - 60;
+            }
+        return n;
+    }
     // Pixels close to a colour (the renderer smooths edges).
     int count(int colour, int tolerance = 24) const {
         int n = 0;
@@ -568,10 +579,15 @@ TEST_F(UiGraph, PrintToPdfThroughTheDialogShowsGraphsWithoutHiddenControls) {
     char tmpl[] = "/tmp/r6t-graph-print-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
-    const auto render = [&](const char *name, Image *img) {
+    // Printed to a file given by name, or to the one chosen in the print dialog.
+    const auto render = [&](const char *name, bool dialog, Image *img) {
         const std::string pdf = dir + "/" + name + ".pdf";
-        ScriptedUser::ChooseFile(pdf.c_str());
-        EXPECT_EQ(PrintPanel(p, "", 1, 1, 1), 0);
+        if (dialog) {
+            ScriptedUser::ChooseFile(pdf.c_str());
+            EXPECT_EQ(PrintPanel(p, "", 1, 1, 1), 0);
+        } else {
+            EXPECT_EQ(PrintPanel(p, pdf.c_str(), 1, 1, 0), 0);
+        }
         const std::string cmd = "pdftoppm -r 60 -singlefile " + pdf + " " + dir + "/" + name;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         ASSERT_TRUE(readPpm(dir + "/" + name + ".ppm", img));
@@ -579,18 +595,18 @@ TEST_F(UiGraph, PrintToPdfThroughTheDialogShowsGraphsWithoutHiddenControls) {
         std::remove((dir + "/" + name + ".ppm").c_str());
     };
     Image shown, masked;
-    render("shown", &shown);
+    render("shown", false, &shown);
     EXPECT_GT(shown.count(0xFF0000), 20);   // the red box is printed while visible
-    // Hide the red box and the X graph's neighbour, the button.
+    // The red box and the button hidden.
     ASSERT_EQ(SetCtrlAttribute(p, kRedBox, ATTR_VISIBLE, 0), 0);
     ASSERT_EQ(SetCtrlAttribute(p, kButton, ATTR_VISIBLE, 0), 0);
-    render("masked", &masked);
+    render("masked", true, &masked);
     rmdir(dir.c_str());
     EXPECT_EQ(masked.count(0xFF0000), 0);
     for (const Image *img : {&shown, &masked}) {
         EXPECT_GT(img->count(0x000000, 8), 2000);   // the black plot area of graph 2
         EXPECT_GT(img->count(0x00FF00, 60), 20);    // its green curve
-        EXPECT_GT(img->count(0xFFFF00, 60), 10);    // its yellow cursor
+        EXPECT_GT(img->yellowish(), 100);           // its yellow cursor
         EXPECT_GT(img->count(0x0000FF, 60), 10);    // graph 3's blue curve
     }
     // The shown controls return after printing.
