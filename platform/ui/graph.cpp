@@ -79,11 +79,7 @@ protected:
     void wheelEvent(QWheelEvent *e) override { e->ignore(); }
     void keyPressEvent(QKeyEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
-    void changeEvent(QEvent *e) override {
-        QCustomPlot::changeEvent(e);
-        if (e->type() == QEvent::EnabledChange)
-            update();
-    }
+    void changeEvent(QEvent *e) override;
 
 private:
     GraphControl *owner_;
@@ -95,7 +91,7 @@ public:
 
     void create(QWidget *parent) override {
         plot_ = new GraphWidget(parent, this);
-        plot_->setFocusPolicy(Qt::ClickFocus);
+        plot_->setFocusPolicy(Qt::StrongFocus);   // a click or Tab, then the arrow keys
         plot_->setAttribute(Qt::WA_OpaquePaintEvent, false);   // the panel shows around the plot area
         plot_->setAutoAddPlottableToLegend(false);
         plot_->setPlottingHint(QCP::phFastPolylines, true);
@@ -386,6 +382,7 @@ public:
 
     // ---- user input --------------------------------------------------------------------------
     void mousePress(QMouseEvent *e) {
+        cancelRubberBand();
         if (!takesInput() || mode() != VAL_HOT)
             return;
         plot_->setFocus(Qt::MouseFocusReason);
@@ -407,13 +404,15 @@ public:
     }
 
     void mouseRelease(QMouseEvent *e) {
+        const bool usable = zoom_ && takesInput();
         if (dragging_ && e->button() == Qt::LeftButton) {
             const QPoint to = clampToPlotArea(e->pos());
             cancelRubberBand();
-            zoomTo(QRect(dragFrom_, to).normalized());
+            if (usable)
+                zoomTo(QRect(dragFrom_, to).normalized());
         } else if (zoomOutPending_ && e->button() == Qt::RightButton) {
             zoomOutPending_ = false;
-            if (zoom_ && takesInput())
+            if (usable)
                 zoomOut();
         }
     }
@@ -443,7 +442,8 @@ public:
 
     void cancelRubberBand() {
         dragging_ = false;
-        if (zoomRect_->visible()) {
+        zoomOutPending_ = false;
+        if (zoomRect_ && zoomRect_->visible()) {
             zoomRect_->setVisible(false);
             overlayLayer_->replot();
         }
@@ -679,6 +679,13 @@ void GraphWidget::mouseMoveEvent(QMouseEvent *e) {
 void GraphWidget::mouseReleaseEvent(QMouseEvent *e) {
     owner_->mouseRelease(e);
     e->accept();
+}
+void GraphWidget::changeEvent(QEvent *e) {
+    QCustomPlot::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) {
+        owner_->cancelRubberBand();   // a dimmed graph gets no release
+        update();
+    }
 }
 void GraphWidget::keyPressEvent(QKeyEvent *e) {
     if (owner_->key(e))

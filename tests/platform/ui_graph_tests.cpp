@@ -628,6 +628,9 @@ TEST_F(UiGraph, RealPointerClickMovesTheCursorAndCtrlDragZooms) {
     int left = 0, top = 0;
     ASSERT_EQ(GetPanelAttribute(p, ATTR_LEFT, &left), 0);
     ASSERT_EQ(GetPanelAttribute(p, ATTR_TOP, &top), 0);
+    // On the screen: the panel around the plot area, the white plot area in it.
+    EXPECT_EQ(ScriptedUser::ScreenPixel(left + kGraphLeft + 3, top + kZoomTop + 3), 0xD4D0C8);
+    EXPECT_EQ(ScriptedUser::ScreenPixel(left + a.at(5.5, 0, 10), top + kZoomTop + 25), 0xFFFFFF);
     const auto xdo = [](const std::string &args) {
         const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
         return std::system(cmd.c_str());
