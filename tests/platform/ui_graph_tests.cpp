@@ -243,6 +243,32 @@ TEST_F(UiGraph, ProgramCallsMoveTheCursorAndScaleWithoutEvents) {
     EXPECT_TRUE(calls().empty());
 }
 
+TEST_F(UiGraph, CursorMovesOnTheScreenAtOnce) {
+    show();
+    const int h = plot(p, kGraph, ramp(11));   // X autoscale: 0..10
+    pollPasses(5);
+    const Area a = areaOf(kGraphTop, 0x000000);
+    ASSERT_GT(a.right - a.left, 300);
+    int left = 0, top = 0;
+    GetPanelAttribute(p, ATTR_LEFT, &left);
+    GetPanelAttribute(p, ATTR_TOP, &top);
+    // Yellow on the screen within a pixel of data x, on a row near the top.
+    const auto cursorAt = [&](double x) {
+        const int c = a.at(x, 0, 10);
+        for (int dx = -1; dx <= 1; ++dx)
+            if (ScriptedUser::ScreenPixel(left + c + dx, top + kGraphTop + 25) == 0xFFFF00)
+                return true;
+        return false;
+    };
+    ASSERT_EQ(SetGraphCursorIndex(p, kGraph, 1, h, 3), 0);
+    ProcessDrawEvents();
+    EXPECT_TRUE(cursorAt(3.0));
+    ASSERT_EQ(SetGraphCursorIndex(p, kGraph, 1, h, 7), 0);
+    ProcessDrawEvents();
+    EXPECT_TRUE(cursorAt(7.0));
+    EXPECT_FALSE(cursorAt(3.0));
+}
+
 TEST_F(UiGraph, OnePointAndConstantDataGetAUsableRange) {
     const double one = 1.5;
     ASSERT_GT(PlotXY(p, kGraph, &one, &one, 1, 4, 4, 0, 24, 0, 1, 0xFF0000), 0);
@@ -498,6 +524,32 @@ TEST_F(UiGraph, DimmedGraphTakesNoInput) {
     ScriptedUser::ClickAt(kGraphFile, 1, a.at(7.0, 0, 10), kZoomTop + 100);
     EXPECT_EQ(pollCommit().control, kZoomGraph);
     EXPECT_EQ(cursorOf(p, kZoomGraph).index, 7);
+}
+
+TEST_F(UiGraph, GraphCollapsedTo20PixelsStaysUsable) {
+    show();
+    const int h = plot(p, kZoomGraph, ramp(11));
+    ASSERT_EQ(SetCtrlAttribute(p, kZoomGraph, ATTR_HEIGHT, 20), 0);
+    int height = 0;
+    EXPECT_EQ(GetCtrlAttribute(p, kZoomGraph, ATTR_HEIGHT, &height), 0);
+    EXPECT_EQ(height, 20);
+    pollPasses(5);
+    EXPECT_NE(ScriptedUser::PrintedPixel(p, 300, kZoomTop + 10), -1);
+    // A click and a Ctrl + drag on the strip: a cursor within the plot, no broken range.
+    ScriptedUser::ClickAt(kGraphFile, 1, 300, kZoomTop + 10);
+    EXPECT_EQ(pollCommit().control, kZoomGraph);
+    const Cursor c = cursorOf(p, kZoomGraph);
+    EXPECT_EQ(c.plot, h);
+    EXPECT_GE(c.index, 0);
+    EXPECT_LE(c.index, 10);
+    ScriptedUser::Drag(kGraphFile, 1, 100, kZoomTop + 2, 400, kZoomTop + 18, 1, ScriptedUser::MOD_CTRL);
+    pollUntil([] { return ScriptedUser::Pending() == 0; });
+    pollPasses(5);
+    const Range x = rangeOf(p, kZoomGraph, VAL_XAXIS), y = rangeOf(p, kZoomGraph, VAL_LEFT_YAXIS);
+    EXPECT_TRUE(std::isfinite(x.lo) && std::isfinite(x.hi) && x.lo < x.hi);
+    EXPECT_EQ(y.lo, -2.0);   // zoom style X only
+    ASSERT_EQ(SetCtrlAttribute(p, kZoomGraph, ATTR_HEIGHT, 200), 0);
+    EXPECT_EQ(SetGraphCursorIndex(p, kZoomGraph, 1, h, 10), 0);
 }
 
 // ---- printing --------------------------------------------------------------------------------
