@@ -6,6 +6,7 @@
 // Drawing: the curves live on the plot's main layer; the cursor lines on a
 // buffered layer of their own and the zoom rectangle on the overlay layer,
 // so that moving the cursor or dragging the rectangle redraws only that layer.
+#include "platform/ui/graph_probe.h"
 #include "platform/ui/json_keys.h"
 #include "platform/ui/plot_style.h"
 #include "platform/ui/ui_core.h"
@@ -122,6 +123,8 @@ public:
         hLine_->start->setTypeY(QCPItemPosition::ptPlotCoords);
         hLine_->end->setTypeX(QCPItemPosition::ptAxisRectRatio);
         hLine_->end->setTypeY(QCPItemPosition::ptPlotCoords);
+
+        QObject::connect(plot_, &QCustomPlot::beforeReplot, [this] { ++replots_; });
 
         zoomRect_ = new QCPItemRect(plot_);
         zoomRect_->setLayer(overlayLayer_);
@@ -373,6 +376,7 @@ public:
         return true;
     }
 
+    long long replots() const { return replots_; }
     int cursorColour() const { return cursorColour_; }
     void setCursorColour(int rgb) {
         cursorColour_ = rgb;
@@ -666,6 +670,7 @@ private:
     int zoomStyle_ = VAL_ZOOM_TO_RECT;
     bool dragging_ = false, zoomOutPending_ = false;
     QPoint dragFrom_;
+    long long replots_ = 0;
 };
 
 void GraphWidget::mousePressEvent(QMouseEvent *e) {
@@ -730,6 +735,12 @@ GraphControl *graphOf(int panel, int control, int *result) {
 }
 
 }  // namespace
+
+long long probe::graphReplots(int panel, int control) {
+    int r = 0;
+    GraphControl *g = graphOf(panel, control, &r);
+    return g ? g->replots() : r;
+}
 
 void registerGraphKind() {
     registerKind(QStringLiteral("graph"), [](Panel *p, int id) {

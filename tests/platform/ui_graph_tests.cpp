@@ -2,6 +2,8 @@
 // rectangle and zoom out, refusals, non-finite data, dimming and printing.
 #include "ui_test_support.h"
 
+#include "platform/ui/graph_probe.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -260,6 +262,7 @@ TEST_F(UiGraph, CursorMovesOnTheScreenAtOnce) {
                 return true;
         return false;
     };
+    const long long drawn = r6tui::probe::graphReplots(p, kGraph);
     ASSERT_EQ(SetGraphCursorIndex(p, kGraph, 1, h, 3), 0);
     ProcessDrawEvents();
     EXPECT_TRUE(cursorAt(3.0));
@@ -267,6 +270,21 @@ TEST_F(UiGraph, CursorMovesOnTheScreenAtOnce) {
     ProcessDrawEvents();
     EXPECT_TRUE(cursorAt(7.0));
     EXPECT_FALSE(cursorAt(3.0));
+    // The user's moves too: the curves are not drawn again.
+    ScriptedUser::ClickAt(kGraphFile, 1, a.at(2.0, 0, 10), kGraphTop + 100);
+    ScriptedUser::Key(kGraphFile, 1, ScriptedUser::KEY_RIGHT);
+    pollUntil([] { return ScriptedUser::Pending() == 0; });
+    pollPasses(10);
+    EXPECT_EQ(cursorOf(p, kGraph).index, 3);
+    EXPECT_TRUE(cursorAt(3.0));
+    EXPECT_EQ(r6tui::probe::graphReplots(p, kGraph), drawn);
+    // A zoom draws the curves once at the new range, not once per pointer move.
+    ASSERT_EQ(SetCtrlAttribute(p, kGraph, ATTR_ENABLE_ZOOM_AND_PAN, 1), 0);
+    ScriptedUser::Drag(kGraphFile, 1, a.at(2.0, 0, 10), kGraphTop + 40, a.at(8.0, 0, 10), kGraphTop + 120, 1,
+                       ScriptedUser::MOD_CTRL);
+    EXPECT_TRUE(pollUntil([] { return callsOf(kGraph, EVENT_ZOOM) == 1; }));
+    pollPasses(10);
+    EXPECT_EQ(r6tui::probe::graphReplots(p, kGraph), drawn + 1);
 }
 
 TEST_F(UiGraph, OnePointAndConstantDataGetAUsableRange) {
