@@ -236,7 +236,7 @@ int GetAxisScalingMode(int panel, int control, int axis, int *mode, double *min,
 // Kind "graph": plots of y against x, each known by a handle (> 0, never reused
 // by the graph). Cursor 1 stands on a point of one plot, by index: a click
 // puts it on the plot's point nearest by X, the Left and Right keys move it
-// point by point (the graph takes the keyboard focus on a click); each such
+// point by point (a click or Tab gives the graph the keyboard focus); each such
 // user placement commits (EVENT_COMMIT). With zoom enabled
 // (ATTR_ENABLE_ZOOM_AND_PAN), Ctrl + left-button drag zooms to the rectangle
 // and Ctrl + right click zooms back to the ranges before the last zoom (with
