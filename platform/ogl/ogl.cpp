@@ -1,6 +1,6 @@
-// OpenGL control: a QOpenGLWidget inside the body of a picture control, with
-// the control's attributes, the camera and lights they give, and the refresh
-// event raised from the widget's paint.
+// OpenGL control: a drawing surface inside the body of a picture control,
+// with the control's attributes, the camera and lights they give, and the
+// refresh event raised with the control's context current.
 #include "platform/ogl/ogl.h"
 
 #include "platform/ui/ui_core.h"
@@ -11,13 +11,15 @@
 #include <QLabel>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QOpenGLWidget>
+#include <QOpenGLFramebufferObject>
+#include <QPainter>
 #include <QPointer>
 #include <QSurfaceFormat>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -29,12 +31,6 @@ namespace {
 
 using r6tui::Control;
 
-// Set before the application exists: every drawing context shares with one
-// global context, so that a control's context and its display lists stay when
-// its window is created or re-created.
-struct ShareContexts {
-    ShareContexts() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
-} g_shareContexts;
 
 // ---- attributes -----------------------------------------------------------------
 struct AttrDef {
@@ -229,19 +225,26 @@ struct OglCtrl {
 };
 
 // The drawing surface: fills the picture body inside its frame and follows
-// its size; child panels of the panel stack above the body and so above it.
-class GlView : public QOpenGLWidget {
+// its size. Frames are drawn by the control's own context into a frame
+// buffer object on an off-screen surface and shown as an image by this plain
+// widget: child panels of the panel stack above the body and so above it, the
+// window stays a raster window (no composition of the whole window per
+// frame), and the context with its display lists lives as long as the control.
+class GlView : public QWidget {
 public:
-    GlView(OglCtrl *owner, QWidget *body) : QOpenGLWidget(body), owner_(owner) {
-        QSurfaceFormat fmt = format();
-        fmt.setRenderableType(QSurfaceFormat::OpenGL);
-        fmt.setProfile(QSurfaceFormat::CompatibilityProfile);
-        fmt.setDepthBufferSize(24);
-        fmt.setSamples(0);
-        setFormat(fmt);
+    GlView(OglCtrl *owner, QWidget *body, std::unique_ptr<QOpenGLContext> ctx,
+           std::unique_ptr<QOffscreenSurface> surface)
+        : QWidget(body), owner_(owner), ctx_(std::move(ctx)), surface_(std::move(surface)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         body->installEventFilter(this);
         follow();
+    }
+    ~GlView() override {
+        if (ctx_->makeCurrent(surface_.get())) {
+            fbo_.reset();
+            ctx_->doneCurrent();
+        }
     }
 
     void follow() {
@@ -249,36 +252,92 @@ public:
         setGeometry(frame ? frame->contentsRect() : parentWidget()->rect());
     }
 
+    // Draws a frame: the context current with the frame buffer bound, the
+    // frame prepared, the event raised; then the pixels become the image.
+    void render() {
+        OglCtrl *c = owner_;
+        if (c->inCallback || !ctx_->makeCurrent(surface_.get()))
+            return;
+        const qreal dpr = devicePixelRatioF();
+        const QSize size(std::max(1, int(width() * dpr)), std::max(1, int(height() * dpr)));
+        if (!fbo_ || fbo_->size() != size)
+            fbo_ = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+        fbo_->bind();
+        glViewport(0, 0, size.width(), size.height());
+        prepareFrame(c->attrs, size.width(), size.height());
+        Control *ctl = nullptr;
+        if (r6tui::lookupControl(c->panel, c->control, &ctl) == UIE_NoError) {
+            if (CtrlCallbackPtr cb = ctl->callback()) {
+                c->inCallback = true;
+                cb(c->panel, c->control, EVENT_OGL_REFRESH, nullptr, 0, 0);
+                c->inCallback = false;
+            }
+        }
+        // The drawing is opaque whatever the blending left in the alpha channel.
+        QImage image(size, QImage::Format_RGBX8888);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+        image_ = image.mirrored();
+        image_.setDevicePixelRatio(dpr);
+        fbo_->release();
+        ctx_->doneCurrent();
+        stale_ = false;
+    }
+    bool stale() const { return stale_; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override {
         if (watched == parentWidget() && e->type() == QEvent::Resize)
             follow();
         return false;
     }
-
-    // Refreshes asked for while it was hidden were not drawn.
-    void showEvent(QShowEvent *e) override {
-        QOpenGLWidget::showEvent(e);
-        update();
-    }
-
-    void paintGL() override {
-        OglCtrl *c = owner_;
-        const qreal dpr = devicePixelRatioF();
-        prepareFrame(c->attrs, int(width() * dpr), int(height() * dpr));
-        Control *ctl = nullptr;
-        if (c->inCallback || r6tui::lookupControl(c->panel, c->control, &ctl) != UIE_NoError)
-            return;
-        if (CtrlCallbackPtr cb = ctl->callback()) {
-            c->inCallback = true;
-            cb(c->panel, c->control, EVENT_OGL_REFRESH, nullptr, 0, 0);
-            c->inCallback = false;
-        }
+    // Refreshes asked for while it was hidden were not drawn; a new size
+    // needs a new frame.
+    void showEvent(QShowEvent *) override { stale_ = true; }
+    void resizeEvent(QResizeEvent *) override { stale_ = true; }
+    void paintEvent(QPaintEvent *) override {
+        if (stale_)
+            render();
+        QPainter painter(this);
+        if (image_.isNull())
+            painter.fillRect(rect(), Qt::black);
+        else
+            painter.drawImage(0, 0, image_);
     }
 
 private:
     OglCtrl *owner_;
+    std::unique_ptr<QOpenGLContext> ctx_;
+    std::unique_ptr<QOffscreenSurface> surface_;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    QImage image_;
+    bool stale_ = true;
 };
+
+// A compatibility context (fixed function, display lists) and its surface,
+// or nulls where none can be made.
+bool makeContext(std::unique_ptr<QOpenGLContext> *ctx, std::unique_ptr<QOffscreenSurface> *surface) {
+    QSurfaceFormat fmt;
+    fmt.setRenderableType(QSurfaceFormat::OpenGL);
+    fmt.setProfile(QSurfaceFormat::CompatibilityProfile);
+    fmt.setDepthBufferSize(24);
+    auto c = std::make_unique<QOpenGLContext>();
+    c->setFormat(fmt);
+    if (!c->create())
+        return false;
+    auto s = std::make_unique<QOffscreenSurface>();
+    s->setFormat(c->format());
+    s->create();
+    if (!s->isValid() || !c->makeCurrent(s.get()))
+        return false;
+    const bool ok = glGetString(GL_VERSION) != nullptr && QOpenGLFramebufferObject::hasOpenGLFramebufferObjects();
+    c->doneCurrent();
+    if (!ok)
+        return false;
+    *ctx = std::move(c);
+    *surface = std::move(s);
+    return true;
+}
 
 std::map<std::pair<int, int>, std::unique_ptr<OglCtrl>> &controls() {
     static std::map<std::pair<int, int>, std::unique_ptr<OglCtrl>> m;
@@ -314,16 +373,10 @@ OglCtrl *findCtrl(int panel, int id, int *rc) {
     return it->second.get();
 }
 
-// Shown again, the drawing gets a new frame at the next event processing.
+// Shown again, the drawing gets a new frame when it is painted.
 void applyVisible(OglCtrl *c) {
-    if (!c->view)
-        return;
-    const bool on = c->attrs.viewInt(OGLATTR_DRAWING_VISIBLE) != 0;
-    if (on == !c->view->isHidden())
-        return;
-    c->view->setVisible(on);
-    if (on)
-        c->view->update();
+    if (c->view)
+        c->view->setVisible(c->attrs.viewInt(OGLATTR_DRAWING_VISIBLE) != 0);
 }
 
 int setAttr(int panel, int id, int attribute, bool isDouble, int i, double d) {
@@ -394,18 +447,9 @@ int OGLAvailable(void) {
         return known;
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return 0;
-    QOpenGLContext ctx;
-    QSurfaceFormat fmt;
-    fmt.setProfile(QSurfaceFormat::CompatibilityProfile);
-    ctx.setFormat(fmt);
-    QOffscreenSurface surface;
-    surface.setFormat(fmt);
-    surface.create();
-    known = 0;
-    if (ctx.create() && surface.isValid() && ctx.makeCurrent(&surface)) {
-        known = glGetString(GL_VERSION) != nullptr ? 1 : 0;
-        ctx.doneCurrent();
-    }
+    std::unique_ptr<QOpenGLContext> ctx;
+    std::unique_ptr<QOffscreenSurface> surface;
+    known = makeContext(&ctx, &surface) ? 1 : 0;
     return known;
 }
 
@@ -423,8 +467,10 @@ int OGLConvertCtrl(int panel, int control) {
     entry->panel = panel;
     entry->control = control;
     entry->body = c->body();
-    if (OGLAvailable()) {
-        entry->view = new GlView(entry.get(), c->body());
+    std::unique_ptr<QOpenGLContext> ctx;
+    std::unique_ptr<QOffscreenSurface> surface;
+    if (OGLAvailable() && makeContext(&ctx, &surface)) {
+        entry->view = new GlView(entry.get(), c->body(), std::move(ctx), std::move(surface));
         applyVisible(entry.get());
     } else {
         static bool told = false;
@@ -473,10 +519,8 @@ int OGLRefreshGraph(int panel, int id) {
     GlView *v = c->view;
     if (!v || c->inCallback || !v->isVisible())
         return OGLE_NoError;
-    // Paints the widget (its paintGL raises the event) and puts the window's
-    // new content on the screen before returning: the window's update request
-    // is delivered now.
-    v->update();
-    QCoreApplication::sendPostedEvents(v->window(), QEvent::UpdateRequest);
+    // The frame is drawn now and put on the screen before returning.
+    v->render();
+    v->repaint();
     return OGLE_NoError;
 }
