@@ -23,9 +23,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -246,6 +248,7 @@ public:
             ctx_->doneCurrent();
         }
     }
+    QOpenGLContext *context() const { return ctx_.get(); }
 
     void follow() {
         auto *frame = qobject_cast<QFrame *>(parentWidget());
@@ -256,12 +259,20 @@ public:
     // frame prepared, the event raised; then the pixels become the image.
     void render() {
         OglCtrl *c = owner_;
-        if (c->inCallback || !ctx_->makeCurrent(surface_.get()))
+        if (c->inCallback)
+            return;
+        // Nothing else in the program draws with OpenGL: the context stays
+        // current between frames.
+        if (QOpenGLContext::currentContext() != ctx_.get() && !ctx_->makeCurrent(surface_.get()))
             return;
         const qreal dpr = devicePixelRatioF();
         const QSize size(std::max(1, int(width() * dpr)), std::max(1, int(height() * dpr)));
-        if (!fbo_ || fbo_->size() != size)
+        if (!fbo_ || fbo_->size() != size) {
             fbo_ = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+            image_ = QImage(size, QImage::Format_RGBX8888);
+            image_.setDevicePixelRatio(dpr);
+            pixels_.resize(size_t(size.width()) * size.height() * 4);
+        }
         fbo_->bind();
         glViewport(0, 0, size.width(), size.height());
         prepareFrame(c->attrs, size.width(), size.height());
@@ -273,14 +284,14 @@ public:
                 c->inCallback = false;
             }
         }
-        // The drawing is opaque whatever the blending left in the alpha channel.
-        QImage image(size, QImage::Format_RGBX8888);
+        // Rows bottom first into the image top first; RGBX: the drawing is
+        // opaque whatever the blending left in the alpha channel.
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-        image_ = image.mirrored();
-        image_.setDevicePixelRatio(dpr);
+        glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        const size_t ligne = size_t(size.width()) * 4;
+        for (int y = 0; y < size.height(); ++y)
+            std::memcpy(image_.scanLine(size.height() - 1 - y), pixels_.data() + ligne * y, ligne);
         fbo_->release();
-        ctx_->doneCurrent();
         stale_ = false;
     }
     bool stale() const { return stale_; }
@@ -310,6 +321,7 @@ private:
     std::unique_ptr<QOpenGLContext> ctx_;
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    std::vector<uint8_t> pixels_;
     QImage image_;
     bool stale_ = true;
 };

@@ -4,6 +4,8 @@
 // With --sans-gl the program is the child of the test of a display without
 // OpenGL.
 #include "common/virtual_display.h"
+#include "interface/R6tCom.h"
+#include "interface/R6tGere.h"
 #include "interface/R6tOgl.h"
 #include "ogl_test.h"
 #include "platform/ogl/ogl.h"
@@ -63,19 +65,28 @@ int essaiRappel(int panel, int control, int event, void *, int, int) {
     return 0;
 }
 
+}  // namespace
+
+namespace ogltest {
 int essaiGestion3d(int panel, int control, int event, void *data, int d1, int d2) {
     FR6tGestion3d(panel, control, event, data, d1, d2);
     if (event == EVENT_OGL_REFRESH) {
-        ++ogltest::rafraichissements();
-        ogltest::derniereTrame() = ogltest::lireTrame();
+        ++rafraichissements();
+        derniereTrame() = lireTrame();
+        for (int i = 0; i < 3; ++i)
+            derniereTrame().mesure[i] = R6tValG[i];
+        derniereTrame().enMesure = R6tG.measuring == 1;
     }
     return 0;
 }
+}  // namespace ogltest
+
+namespace {
 
 void enregistrer() {
     R6t3dEnregistrer();
     RegisterCtrlCallback("OglEssaiRappel", essaiRappel);
-    RegisterCtrlCallback("OglEssaiGestion3d", essaiGestion3d);
+    RegisterCtrlCallback("OglEssaiGestion3d", ogltest::essaiGestion3d);
 }
 
 // Child of the test without OpenGL: converts, sets and reads, refreshes,

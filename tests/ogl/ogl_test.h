@@ -25,7 +25,9 @@ struct Trame {
     std::vector<uint32_t> pixels;   // 0xRRGGBB, bottom row first
     GLdouble modelview[16] = {}, projection[16] = {};
     GLint viewport[4] = {};
-    int listes = 0;                 // display lists in the share group
+    int listes = 0;                 // display lists of the context
+    float mesure[3] = {};           // R6tValG[0..2] when it was drawn
+    bool enMesure = false;          // the measuring flag then
     // Colour at the window position of the point (x, y, z) of the frame's
     // modelview; -1 outside.
     int pixelDe(double x, double y, double z) const;
@@ -48,6 +50,7 @@ std::vector<Appel> &appels();
 std::function<void()> &action();
 
 // Panel 1's picture 7 callback: runs the view's refresh, then reads the frame.
+int essaiGestion3d(int panel, int control, int event, void *data, int d1, int d2);
 Trame &derniereTrame();
 int &rafraichissements();
 
