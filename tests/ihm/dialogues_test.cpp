@@ -137,6 +137,8 @@ struct CasPorts {
     int portApres;
 };
 
+void PrintTo(const CasPorts &c, std::ostream *os) { *os << c.nom; }
+
 class PortsAbimes : public Dialogues, public ::testing::WithParamInterface<CasPorts> {};
 
 TEST_P(PortsAbimes, RingStaysWithinTheStoredPorts) {

@@ -15,6 +15,8 @@ struct CasPanne {
     double raccroche;    // seconds after its first byte before it hangs up (-1: never)
 };
 
+void PrintTo(const CasPanne &c, std::ostream *os) { *os << c.nom; }
+
 class Panne : public Programme, public ::testing::WithParamInterface<CasPanne> {
 protected:
     void SetUp() override {
