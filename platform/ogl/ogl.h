@@ -83,7 +83,7 @@ int OGLGetCtrlAttribute(int panel, int id, int attribute, double *value);
 // context current, and the frame is on the screen on return. Nothing is drawn
 // while the drawing, the control or its panel is hidden; the frame is drawn
 // when it shows again. The layer also raises the event on its own when the
-// control is first shown, exposed or resized.
+// drawing is shown (first or again) or resized.
 int OGLRefreshGraph(int panel, int id);
 
 // 1 when OpenGL drawing contexts can be made on this display, else 0.
