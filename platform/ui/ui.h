@@ -242,7 +242,8 @@ int AddPanelToSplitter(int panel, int splitter, int edge, int childPanel, int re
 // (jumps a screen when the screen is full); other values are refused.
 // Changing the points per screen keeps the newest points that fit. A value
 // that is not finite leaves a gap in the trace. A dimmed chart is greyed and
-// still takes points. A bad trace number gives UIE_BadIndex.
+// still takes points. A bad trace number gives UIE_BadIndex. The X axis of a
+// strip chart counts the points and follows them: a manual X range is refused.
 int PlotStripChart(int panel, int control, const double *values, int count, int skip);
 int ClearStripChart(int panel, int control);
 // Trace attributes (ATTR_TRACE_COLOR, ATTR_PLOT_STYLE, ATTR_LINE_STYLE) of
