@@ -284,6 +284,7 @@ std::string obstacle(const Action &a, Panel *p, Control **control) {
 void clickInWindow(QWidget *window, const QPoint &at) {
     QWindow *w = window->windowHandle();
     QCursor::setPos(window->mapToGlobal(at));
+    pointerStale();
     QTest::mouseMove(w, at);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
 }
@@ -293,12 +294,14 @@ void dragInWindow(QWidget *window, const QPoint &from, const QPoint &to, Qt::Mou
                   Qt::KeyboardModifiers mods) {
     QWindow *w = window->windowHandle();
     QCursor::setPos(window->mapToGlobal(from));
+    pointerStale();
     QTest::mouseMove(w, from);
     QTest::mousePress(w, button, mods, from);
     constexpr int steps = 8;
     for (int i = 1; i <= steps; ++i) {
         const QPoint at = from + (to - from) * i / steps;
         QCursor::setPos(window->mapToGlobal(at));
+        pointerStale();
         QTest::mouseMove(w, at);   // carries the held button
     }
     QTest::mouseRelease(w, button, mods, to);
@@ -306,6 +309,7 @@ void dragInWindow(QWidget *window, const QPoint &from, const QPoint &to, Qt::Mou
 
 void moveInWindow(QWidget *window, const QPoint &at) {
     QCursor::setPos(window->mapToGlobal(at));
+    pointerStale();
     QTest::mouseMove(window->windowHandle(), at);
 }
 

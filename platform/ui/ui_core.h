@@ -356,6 +356,10 @@ void showAndPaint(QWidget *window);
 // Load errors: records the text of the last failing load and prints it once.
 int loadError(int code, const std::string &text);
 
+// The pointer moved (an event of it was seen): the next GetRelativeMouseState
+// asks the window system again.
+void pointerStale();
+
 // Cursor state applied to the application.
 void applyCursor();
 
