@@ -112,6 +112,3 @@ char R6tCalibreModif(int panel);
 // Display settings dialog as a child panel of the parent at (top, left);
 // with liveCharts 1 the main window's strip charts keep running meanwhile.
 void R6tParamAff(int parent, int top, int left, int liveCharts, R6tConfig *cfg);
-// View selector of the three-dimensional view (control 6 of the main panel).
-int FR6tBpVue3d(int panel, int control, int event, void *callbackData, int eventData1,
-                int eventData2);
