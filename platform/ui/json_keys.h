@@ -3,6 +3,8 @@
 // value has the wrong type.
 #pragma once
 
+#include <functional>
+
 #include "platform/ui/ui_core.h"
 
 #include <QJsonArray>
@@ -19,6 +21,9 @@ bool optBool(const QJsonObject &o, const char *key, bool *out, LoadContext &ctx)
 // "#RRGGBB", "transparent" or an int 0xRRGGBB (0x1000000 transparent).
 bool optColour(const QJsonObject &o, const char *key, int *out, LoadContext &ctx);
 bool parseColour(const QJsonValue &v, int *out);
+// "items": [{"label": "COM1", "value": 1}, ...], each handed to add (the value
+// defaults to the item's index); false with ctx.error on a bad entry.
+bool optItems(const QJsonObject &o, LoadContext &ctx, const std::function<void(const QString &, int)> &add);
 
 }  // namespace json
 }  // namespace r6tui

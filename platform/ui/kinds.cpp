@@ -26,6 +26,32 @@
 
 namespace r6tui {
 
+bool json::optItems(const QJsonObject &o, LoadContext &ctx,
+                    const std::function<void(const QString &, int)> &add) {
+    const QJsonValue items = o.value(QLatin1String("items"));
+    if (items.isUndefined())
+        return true;
+    if (!items.isArray()) {
+        ctx.error = QStringLiteral("\"items\" is not an array");
+        return false;
+    }
+    const QJsonArray list = items.toArray();
+    for (int i = 0; i < list.size(); ++i) {
+        const QJsonObject item = list.at(i).toObject();
+        QString label;
+        int value = i;
+        if (!list.at(i).isObject() || !json::optString(item, "label", &label, ctx) ||
+            !json::optInt(item, "value", &value, ctx)) {
+            if (ctx.error.isEmpty())
+                ctx.error = QStringLiteral("item %1 is not an object").arg(i);
+            ctx.error = QStringLiteral("items[%1]: %2").arg(i).arg(ctx.error);
+            return false;
+        }
+        add(label, value);
+    }
+    return true;
+}
+
 namespace {
 
 // ---- button ---------------------------------------------------------------------
@@ -416,28 +442,7 @@ public:
     }
     QStringList ownKeys() const override { return {QStringLiteral("items")}; }
     bool configure(const QJsonObject &json, LoadContext &ctx) override {
-        const QJsonValue items = json.value(QLatin1String("items"));
-        if (items.isUndefined())
-            return true;
-        if (!items.isArray()) {
-            ctx.error = QStringLiteral("\"items\" is not an array");
-            return false;
-        }
-        const QJsonArray list = items.toArray();
-        for (int i = 0; i < list.size(); ++i) {
-            const QJsonObject item = list.at(i).toObject();
-            QString label;
-            int value = i;
-            if (!list.at(i).isObject() || !json::optString(item, "label", &label, ctx) ||
-                !json::optInt(item, "value", &value, ctx)) {
-                if (ctx.error.isEmpty())
-                    ctx.error = QStringLiteral("item %1 is not an object").arg(i);
-                ctx.error = QStringLiteral("items[%1]: %2").arg(i).arg(ctx.error);
-                return false;
-            }
-            insertItem(-1, label, value);
-        }
-        return true;
+        return json::optItems(json, ctx, [this](const QString &label, int value) { insertItem(-1, label, value); });
     }
     int setInt(int v) override {
         const int index = combo_->findData(v);
@@ -821,6 +826,7 @@ void registerBuiltinKinds() {
     registerSplitterKind();
     registerStripChartKind();
     registerGraphKind();
+    registerSelectorKind();
 }
 
 }  // namespace r6tui

@@ -213,10 +213,12 @@ using ControlFactory = std::function<std::unique_ptr<Control>(Panel *, int)>;
 void registerKind(const QString &kind, ControlFactory factory);
 const ControlFactory *findKind(const QString &kind);
 void registerBuiltinKinds();
-// Kinds with a source file of their own (splitter.cpp, stripchart.cpp, graph.cpp).
+// Kinds with a source file of their own (splitter.cpp, stripchart.cpp, graph.cpp,
+// selector.cpp).
 void registerSplitterKind();
 void registerStripChartKind();
 void registerGraphKind();
+void registerSelectorKind();
 
 // ---- panels -------------------------------------------------------------------
 class Panel {
