@@ -100,3 +100,19 @@ const char *R6tErreurMessage(void);
 float R6tCalculGravite(int axis, int raw);
 double R6tCalculAngle(int axis);
 double R6tCalculModule(float a, float b, float c);
+
+// ---- dialogs of the main window --------------------------------------------------
+// Connection dialog over the parent: port, connect at start-up, port search;
+// connects when the user confirms.
+void R6tConnexion(int parent);
+// Asks whether to quit; sets the quit flag on yes.
+void R6tValidQuit(int panel);
+
+// Calibration menu: 1 when the calibration wizard ran (the parent is then
+// still dimmed). Range check before a measurement: 1 (after its popup) when
+// the range differs from the last calibrated one.
+char R6tMenuEtalon(int parent);
+char R6tCalibreModif(int panel);
+// Display settings dialog as a child panel of the parent at (top, left);
+// with liveCharts 1 the main window's strip charts keep running meanwhile.
+void R6tParamAff(int parent, int top, int left, int liveCharts, R6tConfig *cfg);

@@ -10,7 +10,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QCursor>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -280,6 +284,7 @@ std::string obstacle(const Action &a, Panel *p, Control **control) {
 void clickInWindow(QWidget *window, const QPoint &at) {
     QWindow *w = window->windowHandle();
     QCursor::setPos(window->mapToGlobal(at));
+    pointerStale();
     QTest::mouseMove(w, at);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
 }
@@ -289,12 +294,14 @@ void dragInWindow(QWidget *window, const QPoint &from, const QPoint &to, Qt::Mou
                   Qt::KeyboardModifiers mods) {
     QWindow *w = window->windowHandle();
     QCursor::setPos(window->mapToGlobal(from));
+    pointerStale();
     QTest::mouseMove(w, from);
     QTest::mousePress(w, button, mods, from);
     constexpr int steps = 8;
     for (int i = 1; i <= steps; ++i) {
         const QPoint at = from + (to - from) * i / steps;
         QCursor::setPos(window->mapToGlobal(at));
+        pointerStale();
         QTest::mouseMove(w, at);   // carries the held button
     }
     QTest::mouseRelease(w, button, mods, to);
@@ -302,6 +309,7 @@ void dragInWindow(QWidget *window, const QPoint &from, const QPoint &to, Qt::Mou
 
 void moveInWindow(QWidget *window, const QPoint &at) {
     QCursor::setPos(window->mapToGlobal(at));
+    pointerStale();
     QTest::mouseMove(window->windowHandle(), at);
 }
 
@@ -495,8 +503,53 @@ void answerDialog(QWidget *dialog, bool accept) {
     timer->start(10);
 }
 
+// ---- file dialogs: the path typed into the name field ------------------------------
+void fileDialogOpening(QWidget *dialog, QWidget *nameField) {
+    Script &s = script();
+    if (s.queue.empty() && s.hadActions) {
+        arm("a file popup opened with no ChooseFile() left in the script",
+            "title \"" + dialog->windowTitle().toStdString() + "\"");
+        if (auto *d = qobject_cast<QDialog *>(dialog))
+            QObject::connect(d, &QDialog::finished, d, [] { headChanged(); });
+        return;
+    }
+    QPointer<QWidget> d(dialog), field(nameField);
+    auto *timer = new QTimer(dialog);
+    if (auto *qd = qobject_cast<QDialog *>(dialog))
+        QObject::connect(qd, &QDialog::finished, timer, &QObject::deleteLater);
+    QObject::connect(timer, &QTimer::timeout, [d, field] {
+        if (!d || !field || !d->isVisible() || !d->windowHandle() || !d->windowHandle()->isExposed())
+            return;
+        // Not while a box of its own (a refusal) is above it.
+        if (QApplication::activeModalWidget() != d)
+            return;
+        Script &s = script();
+        if (s.queue.empty() || s.queue.front().type != Action::ChooseFile)
+            return;
+        // Keys go where the focus is, as a person's do.
+        if (!field->hasFocus()) {
+            setReason("the file popup's name field does not have the focus");
+            return;
+        }
+        const QString path = s.queue.front().text;
+        popHead();
+        s.lastTarget = activePanel();
+        if (path.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Escape);
+            return;
+        }
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);   // the whole field is replaced
+        typeText(field, path);
+        if (auto *edit = qobject_cast<QLineEdit *>(field.data()))
+            if (edit->completer() && edit->completer()->popup())
+                edit->completer()->popup()->hide();
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    timer->start(10);
+}
 namespace {
-const scripted::Hooks kHooks = {poll, pending, messagePopupOpening, takeFileChoice, answerDialog};
+const scripted::Hooks kHooks = {poll, pending, messagePopupOpening, takeFileChoice, answerDialog,
+                                   fileDialogOpening};
 // Linked into a program, the scripted user drives the layer from the start.
 [[maybe_unused]] const bool kInstalled = (scripted::install(&kHooks), true);
 }  // namespace

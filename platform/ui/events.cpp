@@ -26,8 +26,19 @@ class InputFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *target, QEvent *e) override {
-        if (e->type() != QEvent::KeyPress)
+        switch (e->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Enter:
+        case QEvent::Leave:
+            pointerStale();
             return false;
+        case QEvent::KeyPress:
+            break;
+        default:
+            return false;
+        }
         auto *key = static_cast<QKeyEvent *>(e);
         if (key->isAutoRepeat() || key->key() == 0 || key->key() == Qt::Key_unknown)
             return false;

@@ -829,6 +829,9 @@ void registerBuiltinKinds() {
     add<PictureControl>("picture");
     add<DecorationControl>("decoration");
     add<LabelControl>("label");
+    registerSplitterKind();
+    registerStripChartKind();
+    registerGraphKind();
 }
 
 }  // namespace r6tui

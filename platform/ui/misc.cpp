@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -26,6 +27,14 @@ void applyCursor() {
         return;
     const bool wanted = s.waitCursor || s.cursor == VAL_POINTING_FINGER_CURSOR;
     const QCursor shape(s.waitCursor ? Qt::WaitCursor : Qt::PointingHandCursor);
+    // The shape already shown: nothing to change and nothing to flush. (A
+    // flush defers the user input that is pending, and the window system's
+    // event source then hands it over only once the next event arrives; a
+    // loop that sets its cursor on every pass would hold back a click's
+    // release until the mouse moves again.)
+    const QCursor *shown = QGuiApplication::overrideCursor();
+    if (wanted ? s.overrideCursorSet && shown && shown->shape() == shape.shape() : !s.overrideCursorSet)
+        return;
     if (!wanted) {
         if (s.overrideCursorSet)
             QGuiApplication::restoreOverrideCursor();
@@ -106,6 +115,37 @@ const char *GetUIErrorString(int code) {
     }
 }
 
+namespace {
+
+// Pointer position on the screen. Asking the window system costs a round trip,
+// and hover loops ask for every listed control on every pass: one answer
+// serves the calls of the next few milliseconds, and any pointer event the
+// program sees makes it stale at once.
+struct PointerCache {
+    QPoint pos;
+    QElapsedTimer age;
+    bool valid = false;
+};
+PointerCache &pointerCache() {
+    static PointerCache c;
+    return c;
+}
+constexpr qint64 kPointerCacheMs = 15;
+
+QPoint pointerPos() {
+    PointerCache &c = pointerCache();
+    if (!c.valid || c.age.elapsed() >= kPointerCacheMs) {
+        c.pos = QCursor::pos();
+        c.age.start();
+        c.valid = true;
+    }
+    return c.pos;
+}
+
+}  // namespace
+
+void r6tui::pointerStale() { pointerCache().valid = false; }
+
 int GetRelativeMouseState(int panel, int control, int *x, int *y, int *leftButton, int *rightButton,
                           int *keyModifiers) {
     if (!initialized())
@@ -119,7 +159,7 @@ int GetRelativeMouseState(int panel, int control, int *x, int *y, int *leftButto
     // The body's top left on the screen, from the kept geometry, so that a
     // hidden control still answers.
     const QPoint origin = p->client()->mapToGlobal(c->bodyRect().topLeft());
-    const QPoint at = QCursor::pos() - origin;
+    const QPoint at = pointerPos() - origin;
     if (x)
         *x = at.x();
     if (y)

@@ -180,6 +180,32 @@ int GetScreenSize(int *height, int *width);
 // ---- popups ---------------------------------------------------------------
 int MessagePopup(const char *title, const char *message);   // one OK button, modal
 
+// ---- file-selection popup ---------------------------------------------------
+// Modal file dialog with the title, opened in defaultDirectory ("" the
+// current directory), listing the patterns of fileTypeList ("*.r6tcq", several
+// separated by ';') and all files. buttonLabel: VAL_SAVE_BUTTON asks for a
+// file to write (an existing one is replaced without a second question),
+// VAL_LOAD_BUTTON for an existing file. restrictDirectory keeps the user in
+// the default directory; restrictExtension makes the path end in the
+// extension of defaultFileSpec ("*.r6tcq": ".r6tcq", appended when missing);
+// allowCancel 0 leaves no way out but a file; allowMakeDirectory offers a new
+// folder. The full path (file-system bytes) goes into pathName; a path that
+// does not fit in pathSize bytes is refused and the user asked again.
+// Returns VAL_EXISTING_FILE_SELECTED or VAL_NEW_FILE_SELECTED (non-zero) when
+// a file was chosen, VAL_NO_FILE_SELECTED (0, pathName "") when cancelled.
+enum { VAL_OK_BUTTON = 0, VAL_SAVE_BUTTON = 1, VAL_SELECT_BUTTON = 2, VAL_LOAD_BUTTON = 3 };
+enum { VAL_NO_FILE_SELECTED = 0, VAL_EXISTING_FILE_SELECTED = 1, VAL_NEW_FILE_SELECTED = 2 };
+int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
+                    const char *title, int buttonLabel, int restrictDirectory, int restrictExtension,
+                    int allowCancel, int allowMakeDirectory, char *pathName, size_t pathSize);
+template <size_t N>
+inline int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
+                           const char *title, int buttonLabel, int restrictDirectory, int restrictExtension,
+                           int allowCancel, int allowMakeDirectory, char (&pathName)[N]) {
+    return FileSelectPopup(defaultDirectory, defaultFileSpec, fileTypeList, title, buttonLabel,
+                           restrictDirectory, restrictExtension, allowCancel, allowMakeDirectory, pathName, N);
+}
+
 // ---- printing -------------------------------------------------------------
 int SetPrintAttributeEx(int attribute, int value);
 // Prints the panel without its hidden controls: with the print dialog when
@@ -192,12 +218,32 @@ int PrintPanel(int panel, const char *fileName, int scaling, int region, int pri
 // controls attached to its edges. Moving it by delta pixels (positive: down
 // for a horizontal splitter, right for a vertical one) moves or stretches
 // what is attached, at once. Raises no event. Its top is attribute 532.
+// A move that would give an attached control a negative size (or a docked
+// panel a size below one pixel) is cut short at that limit. Dragged with the
+// mouse, the splitter does the same, kept inside its panel.
 int OperateSplitter(int panel, int splitter, int delta);
+// Docks childPanel (a child of panel) to the splitter: docking moves nothing;
+// each later move of the splitter by d changes the docked panel's size by d,
+// its bottom edge following a horizontal splitter (VAL_DOCK_BOTTOM_EDGE) or its
+// right edge a vertical one (VAL_DOCK_RIGHT_EDGE); the other edge code is
+// refused. Each size change reaches the docked panel's callback as
+// EVENT_PANEL_SIZE at the next poll. The two last arguments must be 0.
+// Discarding the docked panel takes it out of the splitter.
+enum { VAL_DOCK_BOTTOM_EDGE = (int)0x8000000C, VAL_DOCK_RIGHT_EDGE = (int)0x8000000E };
+int AddPanelToSplitter(int panel, int splitter, int edge, int childPanel, int reserved1, int reserved2);
 
 // ---- strip charts -----------------------------------------------------------
 // Appends count points of trace 1 (one value per trace and per point for
 // charts of several traces), skipping skip values between points, and
 // scrolls the chart.
+// Points per screen (ATTR_POINTS_PER_SCREEN) 1 to 10000; scroll mode
+// (ATTR_SCROLL_MODE) 0 sweep (redrawn over from the left, a gap and a marker
+// after the newest point), 1 continuous (scrolls point by point), 2 block
+// (jumps a screen when the screen is full); other values are refused.
+// Changing the points per screen keeps the newest points that fit. A value
+// that is not finite leaves a gap in the trace. A dimmed chart is greyed and
+// still takes points. A bad trace number gives UIE_BadIndex. The X axis of a
+// strip chart counts the points and follows them: a manual X range is refused.
 int PlotStripChart(int panel, int control, const double *values, int count, int skip);
 int ClearStripChart(int panel, int control);
 // Trace attributes (ATTR_TRACE_COLOR, ATTR_PLOT_STYLE, ATTR_LINE_STYLE) of
@@ -212,3 +258,45 @@ enum { VAL_XAXIS = 0, VAL_LEFT_YAXIS = 1 };
 enum { VAL_MANUAL = 0, VAL_AUTOSCALE = 1 };
 int SetAxisScalingMode(int panel, int control, int axis, int mode, double min, double max);
 int GetAxisScalingMode(int panel, int control, int axis, int *mode, double *min, double *max);
+
+// ---- graphs -----------------------------------------------------------------
+// Kind "graph": plots of y against x, each known by a handle (> 0, never reused
+// by the graph). Cursor 1 stands on a point of one plot, by index: a click
+// puts it on the plot's point nearest by X, the Left and Right keys move it
+// point by point (a click or Tab gives the graph the keyboard focus); each such
+// user placement commits (EVENT_COMMIT). With zoom enabled
+// (ATTR_ENABLE_ZOOM_AND_PAN), Ctrl + left-button drag zooms to the rectangle
+// and Ctrl + right click zooms back to the ranges before the last zoom (with
+// none left, the X axis spans the whole data); both raise EVENT_ZOOM to the
+// control's callback and make the zoomed axes manual, their range read back
+// with GetAxisScalingMode. Zoom style (ATTR_ZOOM_STYLE): VAL_ZOOM_X_ONLY zooms
+// the X axis to the rectangle's width, VAL_ZOOM_TO_RECT both axes. A plain
+// click still moves the cursor when zoom is on. Program calls raise no event.
+// Non-finite values are not drawn (gaps) and never move the cursor off its index.
+enum { VAL_DOUBLE = 4 };                  // data type of PlotXY's arrays
+enum { VAL_ALL_PLOTS = -1 };              // DeleteGraphPlot: every plot
+enum { VAL_ZOOM_X_ONLY = 0, VAL_ZOOM_TO_RECT = 1 };
+// Plots count points of y against x (both VAL_DOUBLE) with a plot style (5 fat
+// line, 0 or any other a thin one), a line style (0 solid, 1 dash, 2 dot,
+// 3 dash-dot, 4 dash-dot-dot), a colour 0xRRGGBB; the point style is kept and
+// no point marker is drawn (the curves are lines); pointFrequency must be >= 1.
+// Returns the plot handle, or a negative UIE_ code (UIE_BadControl when the
+// control is not a graph, UIE_BadValue for null arrays, count < 1, another
+// data type). The points are copied. When cursor 1 stands on no plot it goes
+// to index 0 of the new one.
+int PlotXY(int panel, int control, const double *x, const double *y, int count, int xType, int yType,
+           int plotStyle, int pointStyle, int lineStyle, int pointFrequency, int colour);
+// Removes one plot or VAL_ALL_PLOTS; the graph is redrawn at the next pass of
+// the window system whatever refresh says. A cursor whose plot goes moves to
+// the first plot left. UIE_BadValue for a handle the graph does not hold.
+int DeleteGraphPlot(int panel, int control, int plot, int refresh);
+// Cursor 1 on a plot at a point index (0 .. count - 1). UIE_BadValue for
+// another cursor or an unknown plot, UIE_BadIndex for an index outside the
+// plot; the cursor then stays where it was.
+int SetGraphCursorIndex(int panel, int control, int cursor, int plot, int index);
+// Where cursor 1 stands. On failure (no plot, bad cursor...) *plot and *index
+// are set to 0 and a negative code is returned.
+int GetGraphCursorIndex(int panel, int control, int cursor, int *plot, int *index);
+// Cursor attributes: ATTR_CURSOR_COLOR (0xRRGGBB, VAL_TRANSPARENT hides it).
+int SetCursorAttribute(int panel, int control, int cursor, int attribute, int value);
+int GetCursorAttribute(int panel, int control, int cursor, int attribute, int *value);

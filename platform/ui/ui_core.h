@@ -163,6 +163,9 @@ public:
     bool configureCommon(const QJsonObject &json, LoadContext &ctx);
     // Applies what was loaded to the widgets; called once at the end of the load.
     virtual void finishLoad();
+    // Called once every control of the panel is loaded (references to other
+    // controls resolve here). False with ctx.error set fails the load.
+    virtual bool panelLoaded(LoadContext &) { return true; }
 
 protected:
     void setBody(QWidget *w);
@@ -210,6 +213,10 @@ using ControlFactory = std::function<std::unique_ptr<Control>(Panel *, int)>;
 void registerKind(const QString &kind, ControlFactory factory);
 const ControlFactory *findKind(const QString &kind);
 void registerBuiltinKinds();
+// Kinds with a source file of their own (splitter.cpp, stripchart.cpp, graph.cpp).
+void registerSplitterKind();
+void registerStripChartKind();
+void registerGraphKind();
 
 // ---- panels -------------------------------------------------------------------
 class Panel {
@@ -349,6 +356,10 @@ void showAndPaint(QWidget *window);
 // Load errors: records the text of the last failing load and prints it once.
 int loadError(int code, const std::string &text);
 
+// The pointer moved (an event of it was seen): the next GetRelativeMouseState
+// asks the window system again.
+void pointerStale();
+
 // Cursor state applied to the application.
 void applyCursor();
 
@@ -372,6 +383,7 @@ struct Hooks {
     void (*messagePopupOpening)(QWidget *box, QWidget *okButton, const QString &title, const QString &text);
     bool (*takeFileChoice)(QString *path);
     void (*answerDialog)(QWidget *dialog, bool accept);
+    void (*fileDialogOpening)(QWidget *dialog, QWidget *nameField);
 };
 // Installs the hooks (kept by pointer; nullptr removes them).
 void install(const Hooks *hooks);
@@ -390,6 +402,10 @@ void messagePopupOpening(QWidget *box, QWidget *okButton, const QString &title,
 bool takeFileChoice(QString *path);
 // Arranges a real click on the dialog's accept or cancel button once it shows.
 void answerDialog(QWidget *dialog, bool accept);
+// A file dialog is about to run: while it is up, each ChooseFile() at the head
+// of the script is typed into its name field and ended with Return (an empty
+// path presses Escape), as a person at the keyboard would.
+void fileDialogOpening(QWidget *dialog, QWidget *nameField);
 }  // namespace scripted
 
 }  // namespace r6tui
