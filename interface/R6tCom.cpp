@@ -60,14 +60,6 @@ private:
     locale_t old_;
 };
 
-// Copies at most size - 1 characters of src and a zero byte; the bytes of dst
-// after the zero keep what they held.
-void copieBornee(char *dst, size_t size, const char *src) {
-    size_t n = strnlen(src, size - 1);
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
-
 // The fields of a text field of the record up to its zero, or all of it.
 bool champEgal(const char *field, size_t size, const char *text) {
     size_t n = strnlen(field, size);
@@ -114,8 +106,11 @@ int R6tComOuvrirPort(void) {
     return result;
 }
 
-void R6tComEmissionByte(char byte) {
-    const int port = R6tG.port;
+namespace {
+
+// Before a send: the input flushed, then a wait for a clean port. False, with
+// the error recorded, when the port stays busy.
+bool portPret(int port) {
     FlushInQ(port);
     double t0 = Timer();
     while (GetComStat(port) != 0 && Timer() - t0 < ATTENTE_PORT) {
@@ -123,23 +118,25 @@ void R6tComEmissionByte(char byte) {
     if (GetComStat(port) != 0) {
         R6tFormerErreur(R6T_ERR_COM, TITRE_DEFAUT_COM,
                         "Communication non opérationnelle avant émission, port non libre.");
-        return;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+void R6tComEmissionByte(char byte) {
+    const int port = R6tG.port;
+    if (!portPret(port))
+        return;
     ComWrtByte(port, static_cast<unsigned char>(byte));
     R6tErreurRsG = ReturnRS232Err();
 }
 
 void R6tComEmissionStr(const char *bytes, int count) {
     const int port = R6tG.port;
-    FlushInQ(port);
-    double t0 = Timer();
-    while (GetComStat(port) != 0 && Timer() - t0 < ATTENTE_PORT) {
-    }
-    if (GetComStat(port) != 0) {
-        R6tFormerErreur(R6T_ERR_COM, TITRE_DEFAUT_COM,
-                        "Communication non opérationnelle avant émission, port non libre.");
+    if (!portPret(port))
         return;
-    }
     ComWrt(port, bytes, count);
 }
 
@@ -233,7 +230,7 @@ void R6tComAfficherDefautInit(int panel, int code) {
                       "- Vérifier que R-6T est bien sous tension (en charge).",
                       R6tG.port, R6tG.port);
     } else {
-        copieBornee(R6tComMessageG, sizeof R6tComMessageG,
+        R6tCopieBornee(R6tComMessageG, sizeof R6tComMessageG,
                     "Adressage port de commnication incorrect.");
         R6tComDetailG[0] = '\0';
     }
@@ -275,7 +272,7 @@ char R6tComAckBin(void) {
     static char mot[R6T_BUFS_SIZE];
     if (std::sscanf(BufS, "%4095s", mot) != 1)
         return 0;
-    copieBornee(R6tG.ack, sizeof R6tG.ack, mot);
+    R6tCopieBornee(R6tG.ack, sizeof R6tG.ack, mot);
     return std::strcmp(mot, "#R") == 0 ? 1 : 0;
 }
 
@@ -327,14 +324,14 @@ char R6tComLireMenu(int panel) {
             result = 1;
             int r = std::sscanf(BufS, "%4095s R-6T v%4095s", mot1, mot2);
             if (r >= 1)
-                copieBornee(R6tG.deviceName, sizeof R6tG.deviceName, mot1);
+                R6tCopieBornee(R6tG.deviceName, sizeof R6tG.deviceName, mot1);
             if (r >= 2)
-                copieBornee(R6tG.version, sizeof R6tG.version, mot2);
+                R6tCopieBornee(R6tG.version, sizeof R6tG.version, mot2);
             break;
         }
         case 6:
             if (std::sscanf(BufS, " [2] Set Active Channels (%4095s Active)", mot1) == 1)
-                copieBornee(R6tG.channels, sizeof R6tG.channels, mot1);
+                R6tCopieBornee(R6tG.channels, sizeof R6tG.channels, mot1);
             break;
         case 8: {
             // A range the line does not give as a number counts as another range.
@@ -489,7 +486,7 @@ void R6tComEcrireParam(int panel, int mode, const char *mask, int frequency) {
         KorWait(panel, "Ecriture Canaux actifs R-6T.\nVeuillez patienter ...");
         R6tComGoTo('2');
         R6tComEcrireCanaux(mask);
-        copieBornee(R6tG.channels, sizeof R6tG.channels, mask);
+        R6tCopieBornee(R6tG.channels, sizeof R6tG.channels, mask);
     }
     if (frequency != R6tG.frequency) {
         KorWait(panel, "Ecriture fréquence echantillonage R-6T.\nVeuillez patienter ...");

@@ -65,24 +65,31 @@ void affDepuisOctets(R6tBlocAff *aff, const uint8_t *p) {
 }
 
 // Writes the record over the file itself; a file that cannot be opened for
-// writing stays as it is.
+// writing stays as it is. Never waits: a pipe without a reader is not
+// opened.
 void ecrireSurPlace(const std::string &cible, const uint8_t *image) {
-    FILE *f = std::fopen(cible.c_str(), "wb");
-    if (f == nullptr)
+    const int fd = open(cible.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return;
-    (void)std::fwrite(image, 1, R6T_CONFIG_SIZE, f);
-    std::fclose(f);
+    size_t done = 0;
+    while (done < R6T_CONFIG_SIZE) {
+        ssize_t w = write(fd, image + done, R6T_CONFIG_SIZE - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            break;
+        done += size_t(w);
+    }
+    close(fd);
 }
 
-// Copies at most size - 1 characters of src and a zero byte; the bytes of dst
-// after the zero keep what they held.
-void copieBornee(char *dst, size_t size, const char *src) {
+}  // namespace
+
+void R6tCopieBornee(char *dst, size_t size, const char *src) {
     size_t n = strnlen(src, size - 1);
     std::memcpy(dst, src, n);
     dst[n] = '\0';
 }
-
-}  // namespace
 
 void R6tBlocAcqVersOctets(const R6tBlocAcq *acq, uint8_t out[R6T_BLOC_ACQ_SIZE]) {
     using namespace octets;
@@ -174,17 +181,33 @@ float R6tEchelleCalibre(int calibre) {
 }
 
 void R6tCharger(const char *path, R6tConfig *cfg) {
-    FILE *f = std::fopen(path, "rb");
-    if (f == nullptr) {
+    // Only a regular file is read, and the open never waits (a pipe named
+    // like the file). A file that is missing is made with the defaults; one
+    // that exists but cannot be read is left as it is, the defaults used.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool absent = fd < 0 && errno == ENOENT;
+        if (fd >= 0)
+            close(fd);
         R6tConfigDefaut(cfg);
-        R6tSauver(path, cfg);
+        if (absent)
+            R6tSauver(path, cfg);
         return;
     }
     // A short file replaces only the leading bytes of the record.
     uint8_t image[R6T_CONFIG_SIZE];
     R6tConfigVersOctets(cfg, image);
-    (void)std::fread(image, 1, R6T_CONFIG_SIZE, f);
-    std::fclose(f);
+    size_t done = 0;
+    while (done < R6T_CONFIG_SIZE) {
+        ssize_t r = read(fd, image + done, R6T_CONFIG_SIZE - done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        done += size_t(r);
+    }
+    close(fd);
     R6tConfigDepuisOctets(cfg, image);
 }
 
@@ -225,12 +248,17 @@ void R6tSauver(const char *path, const R6tConfig *cfg) {
         return;
     }
     // mkstemp makes the file private: give it the old file's mode and owner,
-    // or the usual mode of a new file.
+    // or the usual mode of a new file. When the owner cannot be kept (the
+    // file belongs to another user), the file is written in place instead,
+    // so that it stays its owner's.
     if (existe) {
-        (void)fchmod(fd, st.st_mode & 07777);
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Only the superuser may give a file away; the mode is kept.
+        if (fchown(fd, st.st_uid, st.st_gid) != 0 && fchown(fd, st.st_uid, getegid()) != 0) {
+            close(fd);
+            unlink(tmp.c_str());
+            ecrireSurPlace(cible, image);
+            return;
         }
+        (void)fchmod(fd, st.st_mode & 07777);
     } else {
         mode_t mask = umask(0);
         umask(mask);
@@ -324,9 +352,9 @@ void R6tFormerErreur(int code, const char *title, const char *message) {
         return;   // the first error wins
     R6tErreurCodeG = code;
     if (title != nullptr)
-        copieBornee(R6tErreurTitreG, sizeof R6tErreurTitreG, title);
+        R6tCopieBornee(R6tErreurTitreG, sizeof R6tErreurTitreG, title);
     if (message != nullptr)
-        copieBornee(R6tErreurMessageG, sizeof R6tErreurMessageG, message);
+        R6tCopieBornee(R6tErreurMessageG, sizeof R6tErreurMessageG, message);
 }
 
 void R6tDeplanter(void) {

@@ -74,6 +74,10 @@ void R6tBlocAcqDepuisOctets(R6tBlocAcq *acq, const uint8_t in[R6T_BLOC_ACQ_SIZE]
 // Full scale in g of a range code (0 outside 0 to 3).
 float R6tEchelleCalibre(int calibre);
 
+// Copies at most size - 1 characters of src and a zero byte; the bytes of dst
+// after the zero keep what they held.
+void R6tCopieBornee(char *dst, size_t size, const char *src);
+
 void R6tCharger(const char *path, R6tConfig *cfg);
 void R6tSauver(const char *path, const R6tConfig *cfg);
 void R6tInitEchelle(R6tConfig *cfg);

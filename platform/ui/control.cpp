@@ -171,8 +171,10 @@ bool Control::loadValue(const QJsonValue &value, LoadContext &ctx) {
 
 bool Control::configureCommon(const QJsonObject &json, LoadContext &ctx) {
     int left = 0, top = 0, width = -1, height = -1;
-    if (!json::optInt(json, "left", &left, ctx) || !json::optInt(json, "top", &top, ctx) ||
-        !json::optInt(json, "width", &width, ctx) || !json::optInt(json, "height", &height, ctx))
+    if (!json::optIntIn(json, "left", &left, json::kMinPos, json::kMaxPos, ctx) ||
+        !json::optIntIn(json, "top", &top, json::kMinPos, json::kMaxPos, ctx) ||
+        !json::optIntIn(json, "width", &width, 0, json::kMaxSize, ctx) ||
+        !json::optIntIn(json, "height", &height, 0, json::kMaxSize, ctx))
         return false;
     QString pos;
     labelPos_ = defaultLabelPos();
@@ -217,7 +219,7 @@ bool Control::configureCommon(const QJsonObject &json, LoadContext &ctx) {
             return false;
         setBackgroundKey(bg);
     }
-    if (!json::optInt(json, "fontSize", &fontSize_, ctx) || !json::optBool(json, "bold", &bold_, ctx))
+    if (!json::optIntIn(json, "fontSize", &fontSize_, 0, 500, ctx) || !json::optBool(json, "bold", &bold_, ctx))
         return false;
     if (json.contains(QLatin1String("align"))) {
         QString a;

@@ -15,10 +15,18 @@ namespace r6tui {
 namespace json {
 
 bool optInt(const QJsonObject &o, const char *key, int *out, LoadContext &ctx);
+// As optInt, and false with ctx.error naming the key when the value lies
+// outside lo to hi.
+bool optIntIn(const QJsonObject &o, const char *key, int *out, int lo, int hi, LoadContext &ctx);
+// Positions and sizes of panels and controls: the window system's 16-bit range.
+constexpr int kMinPos = -32768;
+constexpr int kMaxPos = 32767;
+constexpr int kMaxSize = 32767;
 bool optDouble(const QJsonObject &o, const char *key, double *out, LoadContext &ctx);
 bool optString(const QJsonObject &o, const char *key, QString *out, LoadContext &ctx);
 bool optBool(const QJsonObject &o, const char *key, bool *out, LoadContext &ctx);
-// "#RRGGBB", "transparent" or an int 0xRRGGBB (0x1000000 transparent).
+// "#RRGGBB" (six hexadecimal digits), "transparent" or an int 0xRRGGBB
+// (0x1000000 transparent).
 bool optColour(const QJsonObject &o, const char *key, int *out, LoadContext &ctx);
 bool parseColour(const QJsonValue &v, int *out);
 // "items": [{"label": "COM1", "value": 1}, ...], each handed to add (the value

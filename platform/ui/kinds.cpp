@@ -287,6 +287,15 @@ public:
             !json::optInt(json, "precision", &precision_, ctx) ||
             !json::optDouble(json, "increment", &increment_, ctx))
             return false;
+        if (!isDouble_) {
+            for (const auto &bound : {std::make_pair("min", min_), std::make_pair("max", max_)}) {
+                if (bound.second < INT_MIN || bound.second > INT_MAX) {
+                    ctx.error = QStringLiteral("\"%1\" is outside the range of an int numeric")
+                                    .arg(QLatin1String(bound.first));
+                    return false;
+                }
+            }
+        }
         if (min_ > max_) {
             ctx.error = QStringLiteral("min above max");
             return false;
@@ -329,6 +338,8 @@ public:
         if (attribute == ATTR_MAX_VALUE) {
             double m = 0;
             if (!value.toDouble(&m) || !std::isfinite(m))
+                return UIE_BadValue;
+            if (!isDouble_ && (m < INT_MIN || m > INT_MAX))
                 return UIE_BadValue;
             max_ = isDouble_ ? m : std::round(m);
             if (min_ > max_)

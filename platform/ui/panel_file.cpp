@@ -35,6 +35,20 @@ bool optInt(const QJsonObject &o, const char *key, int *out, LoadContext &ctx) {
     return true;
 }
 
+bool optIntIn(const QJsonObject &o, const char *key, int *out, int lo, int hi, LoadContext &ctx) {
+    if (!o.contains(keyName(key)))
+        return true;
+    int v = *out;
+    if (!optInt(o, key, &v, ctx))
+        return false;
+    if (v < lo || v > hi) {
+        ctx.error = QStringLiteral("\"%1\" is outside %2 to %3").arg(keyName(key)).arg(lo).arg(hi);
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
 bool optDouble(const QJsonObject &o, const char *key, double *out, LoadContext &ctx) {
     const QJsonValue v = o.value(keyName(key));
     if (v.isUndefined())
@@ -92,10 +106,21 @@ bool parseColour(const QJsonValue &v, int *out) {
     }
     if (s.size() != 7 || !s.startsWith(QLatin1Char('#')))
         return false;
-    bool ok = false;
-    const int rgb = s.mid(1).toInt(&ok, 16);
-    if (!ok)
-        return false;
+    // Exactly six hexadecimal digits: no sign, blank or prefix among them.
+    int rgb = 0;
+    for (int i = 1; i < 7; ++i) {
+        const char c = s.at(i).toLatin1();
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        rgb = rgb * 16 + digit;
+    }
     *out = rgb;
     return true;
 }
@@ -158,7 +183,7 @@ bool panelPos(const QJsonObject &o, const char *key, int *out, LoadContext &ctx)
         *out = VAL_AUTO_CENTER;
         return true;
     }
-    return json::optInt(o, key, out, ctx);
+    return json::optIntIn(o, key, out, json::kMinPos, json::kMaxPos, ctx);
 }
 
 struct LoadFailure {
@@ -234,14 +259,13 @@ int loadPanelFile(Panel *parent, const char *fileName, int number) {
     int width = 400, height = 300, background = -1, top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     bool resizable = false;
     QString callbackName;
-    if (!json::optString(desc, "title", &title, ctx) || !json::optInt(desc, "width", &width, ctx) ||
-        !json::optInt(desc, "height", &height, ctx) || !json::optColour(desc, "background", &background, ctx) ||
+    if (!json::optString(desc, "title", &title, ctx) ||
+        !json::optIntIn(desc, "width", &width, 1, json::kMaxSize, ctx) ||
+        !json::optIntIn(desc, "height", &height, 1, json::kMaxSize, ctx) || !json::optColour(desc, "background", &background, ctx) ||
         !json::optString(desc, "callback", &callbackName, ctx) ||
         !json::optBool(desc, "resizable", &resizable, ctx) || !panelPos(desc, "top", &top, ctx) ||
         !panelPos(desc, "left", &left, ctx))
         return panelFail(UIE_FileFormat, ctx.error);
-    if (width <= 0 || height <= 0)
-        return panelFail(UIE_FileFormat, QStringLiteral("width and height must be positive"));
     warnUnknownKeys(desc, panelKeys(), {}, QStringLiteral("%1, panel %2").arg(given).arg(number));
     if (!callbackName.isEmpty()) {
         auto it = s.panelCallbacks.find(callbackName.toStdString());

@@ -5,11 +5,9 @@
 #include <string>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace testdisplay {
 
@@ -27,13 +25,28 @@ void start() {
     const std::string fd = std::to_string(fds[1]);
     const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
                           "-nolisten", "tcp", "-noreset", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char **>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // The server never outlives this program (it is killed when the program
+    // ends, however it ends) and holds none of its output: a test runner
+    // waiting for the end of the program's output is never kept waiting.
+    const pid_t parent = getpid();
+    const int devnull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        close(fds[0]);
+        if (devnull >= 0) {
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        }
+        execvp("Xvfb", const_cast<char **>(argv));
+        _exit(127);
+    }
+    if (devnull >= 0)
+        close(devnull);
+    const int rc = pid > 0 ? 0 : -1;
     close(fds[1]);
     // The server writes its display number once it accepts clients.
     std::string number;
@@ -57,8 +70,18 @@ void start() {
 
 void stop() {
     if (g_server > 0) {
+        // Asked to end, then made to after a few seconds.
         kill(g_server, SIGTERM);
-        waitpid(g_server, nullptr, 0);
+        bool ended = false;
+        for (int i = 0; i < 500 && !ended; ++i) {
+            ended = waitpid(g_server, nullptr, WNOHANG) == g_server;
+            if (!ended)
+                usleep(10000);
+        }
+        if (!ended) {
+            kill(g_server, SIGKILL);
+            waitpid(g_server, nullptr, 0);
+        }
         g_server = -1;
         unsetenv(kOwnDisplay);
     }

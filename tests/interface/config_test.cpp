@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "aides.h"
 #include "interface/R6tGere.h"
@@ -412,6 +414,99 @@ TEST_F(ConfigFichier, LinkIsFollowedAndOtherFilesAreNotReplaced) {
     ASSERT_EQ(lstat(prise.c_str(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_EQ(dossier.noms(), (std::vector<std::string>{"R6tV4-0.korcnf", "prise", "vrai.korcnf"}));
+}
+
+// Runs f in a child process, as an unprivileged user when `autre` (the tests
+// run as root, who reads and gives away any file), and waits at most 10 s:
+// f's result, -1 when the child had to be killed.
+int dansUnFils(bool autre, const std::function<int()> &f) {
+    pid_t fils = fork();
+    if (fils < 0)
+        return -2;
+    if (fils == 0) {
+        if (autre && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(99);
+        _exit(f());
+    }
+    int etat = 0;
+    for (int i = 0; i < 1000; ++i) {
+        if (waitpid(fils, &etat, WNOHANG) == fils)
+            return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+        usleep(10000);
+    }
+    kill(fils, SIGKILL);
+    waitpid(fils, &etat, 0);
+    return -1;
+}
+
+// Loads the file into an empty record: 0 when it holds the defaults afterwards.
+int chargeLesDefauts(const std::string &chemin) {
+    R6tConfig cfg{};
+    R6tCharger(chemin.c_str(), &cfg);
+    return premiereDifference(encoder(cfg), imageParDefaut()) == -1 ? 0 : 1;
+}
+
+// A pipe or a directory named like the file: never opened for reading (a
+// pipe would block the start for ever), the defaults used, nothing made.
+TEST_F(ConfigFichier, NotARegularFileGivesTheDefaultsAndStaysAsItIs) {
+    ASSERT_EQ(mkfifo(chemin.c_str(), 0644), 0);
+    EXPECT_EQ(dansUnFils(false, [&] { return chargeLesDefauts(chemin); }), 0);
+    struct stat st;
+    ASSERT_EQ(lstat(chemin.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    // Saving does not block on it either, and leaves it a pipe.
+    R6tConfig cfg{};
+    R6tConfigDefaut(&cfg);
+    EXPECT_EQ(dansUnFils(false, [&] {
+                  R6tSauver(chemin.c_str(), &cfg);
+                  return 0;
+              }),
+              0);
+    ASSERT_EQ(lstat(chemin.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dossier.noms(), std::vector<std::string>{"R6tV4-0.korcnf"});
+    unlink(chemin.c_str());
+
+    ASSERT_EQ(mkdir(chemin.c_str(), 0755), 0);
+    EXPECT_EQ(dansUnFils(false, [&] { return chargeLesDefauts(chemin); }), 0);
+    ASSERT_EQ(lstat(chemin.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(dossier.noms(), std::vector<std::string>{"R6tV4-0.korcnf"});
+}
+
+// A file the user may not read, though he may write it, is kept untouched;
+// the defaults are used.
+TEST_F(ConfigFichier, UnreadableFileIsKeptAndTheDefaultsUsed) {
+    ASSERT_EQ(chmod(dossier.chemin().c_str(), 0777), 0);
+    Image ancienne = imageMotif();
+    ASSERT_TRUE(aides::ecrireFichier(chemin, ancienne));
+    ASSERT_EQ(chmod(chemin.c_str(), 0622), 0);
+    EXPECT_EQ(dansUnFils(true, [&] { return chargeLesDefauts(chemin); }), 0);
+    EXPECT_EQ(premiereDifference(aides::lireFichier(chemin), ancienne), -1);
+    EXPECT_EQ(dossier.noms(), std::vector<std::string>{"R6tV4-0.korcnf"});
+}
+
+// Another user's writable file: the save cannot give a new file to its
+// owner, so it writes the file in place and the owner stays.
+TEST_F(ConfigFichier, AnotherUsersFileIsSavedInPlaceAndKeepsItsOwner) {
+    ASSERT_EQ(chmod(dossier.chemin().c_str(), 0777), 0);
+    ASSERT_TRUE(aides::ecrireFichier(chemin, imageMotif()));
+    ASSERT_EQ(chmod(chemin.c_str(), 0666), 0);
+    struct stat avant;
+    ASSERT_EQ(stat(chemin.c_str(), &avant), 0);
+    R6tConfig cfg{};
+    R6tConfigDefaut(&cfg);
+    EXPECT_EQ(dansUnFils(true, [&] {
+                  R6tSauver(chemin.c_str(), &cfg);
+                  return 0;
+              }),
+              0);
+    struct stat apres;
+    ASSERT_EQ(stat(chemin.c_str(), &apres), 0);
+    EXPECT_EQ(apres.st_uid, avant.st_uid);
+    EXPECT_EQ(apres.st_ino, avant.st_ino);
+    EXPECT_EQ(premiereDifference(aides::lireFichier(chemin), imageParDefaut()), -1);
+    EXPECT_EQ(dossier.noms(), std::vector<std::string>{"R6tV4-0.korcnf"});
 }
 
 }  // namespace

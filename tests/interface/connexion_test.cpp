@@ -217,8 +217,7 @@ TEST_F(Connexion, PendingErrorSkipsTheMenuRead) {
     R6tFormerErreur(R6T_ERR_IHM, "avant", "");
     EXPECT_EQ(R6tComOuvrirPort(), 0);
     EXPECT_EQ(R6tG.connected, 1);
-    Delay(0.05);
-    EXPECT_TRUE(unite_->received().empty());
+    EXPECT_EQ(aides::recuApresPause(*unite_), "");
 }
 
 TEST_F(Connexion, Disconnection) {

@@ -38,8 +38,40 @@ TEST_F(Entrees, LineWithoutTerminator) {
     EXPECT_EQ(R6tErreurRsG, RS232_Timeout);
     EXPECT_GE(duree, 1.0 - aides::GIGUE);
     EXPECT_LT(duree, 1.0 + aides::MARGE);
-    // The flush after the failure left nothing behind.
-    EXPECT_EQ(GetInQLen(PORT_ESSAI), 0);
+}
+
+// Waits (bounded) until n bytes wait in the port's input queue.
+bool enFile(int n) {
+    const double t0 = Timer();
+    while (GetInQLen(PORT_ESSAI) < n && Timer() - t0 < 5.0)
+        Delay(0.001);
+    return GetInQLen(PORT_ESSAI) >= n;
+}
+
+// A failed reception flushes what is left of the bad reply: the next
+// reception takes the next answer, not the stale bytes.
+TEST_F(Entrees, FailedReceptionFlushesTheStaleReply) {
+    aides::LigneScriptee &l = ligne();
+    struct Cas {
+        const char *nom;
+        std::string envoye;
+        int compte;
+        char attendu;
+    };
+    const Cas cas[] = {
+        {"line with another first byte", "X\rSTALE\r", 0, 'M'},
+        {"count with another first byte", "XYZSTALE\r", 3, '#'},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(l.envoyer(c.envoye));
+        ASSERT_TRUE(enFile(int(c.envoye.size())));
+        EXPECT_EQ(R6tComReception(c.compte, 13, c.attendu), 0);
+        EXPECT_EQ(R6tErreurRsG, 0);
+        ASSERT_TRUE(l.envoyer("ANSWER\r"));
+        EXPECT_EQ(R6tComReception(0, 13, 0), 6);
+        EXPECT_STREQ(BufS, "ANSWER");
+    }
 }
 
 TEST_F(Entrees, LinesOfAnyLength) {

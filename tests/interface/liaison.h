@@ -46,25 +46,44 @@ inline std::string texte(const std::vector<r6tsim::ReceivedByte> &r) {
 
 // Pauses are checked from the arrival times: at least the pause, less the
 // delivery jitter of a loaded machine (still far above the gap a missing
-// pause leaves), at most the pause and a wide margin.
+// pause leaves), and below the bound that separates the pause from a wrong
+// one whatever the load: a 0.05 s step under 0.25 s, a 0.2 s pause under
+// 0.45 s (0.25 s over any pause below a second), a time-out of a second or
+// more within half a second of it.
 constexpr double GIGUE = 0.03;
-constexpr double MARGE = 1.5;
+constexpr double MARGE = 1.5;   // for the durations of whole exchanges
+inline double plafond(double pause) {
+    if (pause < 0.1)
+        return 0.25;
+    return pause < 1.0 ? pause + 0.25 : pause + 0.5;
+}
 
-// Byte i arrived at least `pause` after byte i - 1, within the margin.
+// The longest pause of the link and the menu protocol: a check that nothing
+// was sent waits that long, so that a late byte cannot slip past it.
+constexpr double PAUSE_LA_PLUS_LONGUE = 0.5;
+
+// Byte i arrived at least `pause` after byte i - 1, and within its bound.
 inline void pauseAvant(const std::vector<r6tsim::ReceivedByte> &r, size_t i, double pause) {
     ASSERT_LT(i, r.size());
     ASSERT_GT(i, 0u);
     double ecart = r[i].time - r[i - 1].time;
     EXPECT_GE(ecart, pause - GIGUE) << "before byte " << i << " '" << char(r[i].byte) << "'";
-    EXPECT_LT(ecart, pause + MARGE) << "before byte " << i << " '" << char(r[i].byte) << "'";
+    EXPECT_LT(ecart, plafond(pause)) << "before byte " << i << " '" << char(r[i].byte) << "'";
 }
 
-// The call that sent the last byte returned at least `pause` after it arrived.
+// The call that sent the last byte returned at least `pause` after it
+// arrived, and within its bound.
 inline void pauseApres(const std::vector<r6tsim::ReceivedByte> &r, double retour, double pause) {
     ASSERT_FALSE(r.empty());
     double ecart = retour - r.back().time;
     EXPECT_GE(ecart, pause - GIGUE) << "after the last byte";
-    EXPECT_LT(ecart, pause + MARGE) << "after the last byte";
+    EXPECT_LT(ecart, plafond(pause)) << "after the last byte";
+}
+
+// What the unit has received once the longest pause has passed.
+inline std::string recuApresPause(const r6tsim::Unit &u) {
+    Delay(PAUSE_LA_PLUS_LONGUE);
+    return texte(u.received());
 }
 
 class Liaison : public ::testing::Test {

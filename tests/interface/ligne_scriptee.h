@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -61,6 +62,14 @@ public:
         reponses_[octet] = reponse;
     }
 
+    // Each time `octet` arrives, `action` runs on the peer's thread before the
+    // reply is sent: a program that waits for that reply does nothing
+    // meanwhile, so the action may look at its windows.
+    void avantReponse(char octet, std::function<void()> action) {
+        std::lock_guard<std::mutex> l(m_);
+        actions_[octet] = std::move(action);
+    }
+
     // Sends now; returns once every byte is in the line.
     bool envoyer(const std::string &octets) {
         size_t fait = 0;
@@ -103,18 +112,24 @@ private:
             if (!(p[1].revents & POLLIN))
                 continue;
             ssize_t n = ::read(maitre_, buf, sizeof buf);
-            std::string aEnvoyer;
-            {
-                std::lock_guard<std::mutex> l(m_);
-                for (ssize_t i = 0; i < n; ++i) {
+            for (ssize_t i = 0; i < n; ++i) {
+                std::string aEnvoyer;
+                std::function<void()> action;
+                {
+                    std::lock_guard<std::mutex> l(m_);
                     recu_.push_back(buf[i]);
                     auto it = reponses_.find(buf[i]);
                     if (it != reponses_.end())
-                        aEnvoyer += it->second;
+                        aEnvoyer = it->second;
+                    auto a = actions_.find(buf[i]);
+                    if (a != actions_.end())
+                        action = a->second;
                 }
+                if (action)
+                    action();
+                if (!aEnvoyer.empty())
+                    envoyer(aEnvoyer);
             }
-            if (!aEnvoyer.empty())
-                envoyer(aEnvoyer);
         }
     }
 
@@ -141,6 +156,7 @@ private:
     std::atomic<bool> actif_{false};
     mutable std::mutex m_;
     std::map<char, std::string> reponses_;
+    std::map<char, std::function<void()>> actions_;
     std::string recu_;
 };
 

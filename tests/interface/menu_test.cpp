@@ -32,8 +32,7 @@ TEST_F(Liaison, MenuReadWhileDisconnectedSendsNothing) {
     ASSERT_TRUE(ouvrirPort());
     R6tG.connected = 0;
     EXPECT_EQ(R6tComLireMenu(0), 0);
-    Delay(0.1);
-    EXPECT_TRUE(unite_->received().empty());
+    EXPECT_EQ(aides::recuApresPause(*unite_), "");
 }
 
 TEST_F(Liaison, MenuFillsTheRecord) {
@@ -182,8 +181,7 @@ TEST_F(Reglages, DisplayModeHasTwoPauses) {
 TEST_F(Reglages, NothingDiffersNothingSent) {
     brancherUnite();
     R6tComEcrireParam(0, 1, "XYZB-", 100);
-    Delay(0.1);
-    EXPECT_TRUE(unite_->received().empty());
+    EXPECT_EQ(aides::recuApresPause(*unite_), "");
 }
 
 TEST_F(Reglages, SettingsWrittenInOrder) {
@@ -295,8 +293,7 @@ TEST_F(Reglages, RangeWrittenAndGuarded) {
         R6tG.calibre = c.calibre;
         R6tG.calibratedCalibre = 2;
         R6tComVerifierCalibre(0);
-        Delay(0.05);
-        EXPECT_EQ(texte(unite_->received()), c.octets);
+        EXPECT_EQ(aides::recuApresPause(*unite_), c.octets);
         EXPECT_EQ(R6tG.calibre, c.calibreFin);
         EXPECT_EQ(R6tG.calibratedCalibre, c.calibreEtalonne);
     }
@@ -356,8 +353,7 @@ TEST_F(Reglages, MenuCommandsNeedAConnectedIdleUnit) {
     R6tComReglerSeuils(9000);
     R6tComLireFrequence(1);
     EXPECT_EQ(R6tComLireVal(), 0);
-    Delay(0.1);
-    EXPECT_TRUE(unite_->received().empty());
+    EXPECT_EQ(aides::recuApresPause(*unite_), "");
 }
 
 TEST_F(Reglages, StartMeasuring) {
@@ -381,8 +377,7 @@ TEST_F(Reglages, StartMeasuring) {
         unite_->clearReceived();
         R6tComGoTo('1');
         R6tComGoTo('M');
-        Delay(0.05);
-        EXPECT_TRUE(unite_->received().empty());
+        EXPECT_EQ(aides::recuApresPause(*unite_), "");
         CloseCom(aides::PORT_ESSAI);
         R6tG.measuring = 0;
     }

@@ -170,8 +170,7 @@ TEST_F(Liaison, StopSequence) {
         // Not measuring: nothing is sent.
         unite_->clearReceived();
         R6tComQuitterMesure();
-        Delay(0.05);
-        EXPECT_TRUE(unite_->received().empty());
+        EXPECT_EQ(aides::recuApresPause(*unite_), "");
         CloseCom(PORT_ESSAI);
     }
 }

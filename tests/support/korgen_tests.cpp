@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@ struct Seen {
     int panelHeight = -1;
     int ctrl4Height = -1;
     int visible[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int labelVisible[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::string caption[9];
     std::string value[9];
     int waitCursor = -1;
@@ -78,6 +80,7 @@ protected:
             GetCtrlAttribute(s.box, 4, ATTR_HEIGHT, &s.ctrl4Height);
             for (int c = 2; c <= 8; ++c) {
                 GetCtrlAttribute(s.box, c, ATTR_VISIBLE, &s.visible[c]);
+                GetCtrlAttribute(s.box, c, ATTR_LABEL_VISIBLE, &s.labelVisible[c]);
                 s.caption[c] = captionOf(s.box, c);
                 s.value[c] = valueOf(s.box, c);
             }
@@ -283,6 +286,33 @@ TEST_F(KorBox, EachBoxHighlightsTheButtonsOfItsList) {
     }
 }
 
+// The boxes give the hover rule no labelled control: hovering one button
+// changes the cursor and leaves every caption shown.
+TEST_F(KorBox, HoverHidesNoCaption) {
+    struct Case { const char *name; int panel, hovered, other; } cases[] = {
+        {"language 4", 2, 4, 5}, {"language 5", 2, 5, 4}, {"yes/no 4", 3, 4, 2},
+        {"yes/no 2", 3, 2, 4},   {"error 3", 1, 3, 2},    {"error 2", 1, 2, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Seen seen;
+        ScriptedUser::MoveOver(KOR, c.panel, c.hovered);
+        ScriptedUser::Pause(5);
+        look(c.panel, &seen);
+        ScriptedUser::Click(KOR, c.panel, c.hovered);
+        if (c.panel == 2)
+            KorChoixLangue(parent_);
+        else if (c.panel == 1)
+            KorAfficherErreur(parent_, "H", "M", "", "__VALIDER", 1, "__DECONNECTER");
+        else
+            KorPopupValid(parent_, "T", "M", "__OUI", "__NON");
+        EXPECT_EQ(ScriptedUser::Pending(), 0);
+        ASSERT_GT(seen.box, 0);
+        EXPECT_EQ(seen.labelVisible[c.hovered], 1);
+        EXPECT_EQ(seen.labelVisible[c.other], 1) << "the other button's caption was hidden";
+    }
+}
+
 TEST_F(KorBox, WithoutParentNothingIsDimmedOrUndimmed) {
     SetPanelAttribute(other_, ATTR_DIMMED, 1);
     Seen seen;
@@ -404,5 +434,33 @@ TEST_F(KorBox, WaitTextIsCutTo199Characters) {
     EXPECT_EQ(valueOf(box, 3), std::string(199, 'a'));
     KorWait(parent_, std::string(250, 'b').c_str());
     EXPECT_EQ(valueOf(box, 3), std::string(199, 'b'));
+    KorFermerWait(1, 0.0);
+}
+
+// Retitling the open box shows the new text on the screen at once, although
+// nothing polls events in between.
+TEST_F(KorBox, RetitledWaitBoxShowsAtOnce) {
+    KorWait(0, "");
+    const int box = ScriptedUser::FindPanel(KOR, 4);
+    ASSERT_GT(box, 0);
+    int left = 0, top = 0;
+    GetPanelAttribute(box, ATTR_LEFT, &left);
+    GetPanelAttribute(box, ATTR_TOP, &top);
+    // Text box 3 lies at (18, 18), 324 x 84.
+    auto screen = [&] {
+        std::vector<int> px;
+        for (int y = 21; y < 100; y += 6)
+            for (int x = 20; x < 340; x += 4)
+                px.push_back(ScriptedUser::ScreenPixel(left + x, top + y));
+        return px;
+    };
+    const std::vector<int> before = screen();
+    KorWait(0, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\nWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\nWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    const std::vector<int> after = screen();
+    ASSERT_EQ(ScriptedUser::FindPanel(KOR, 4), box);
+    size_t changed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        changed += before[i] != after[i];
+    EXPECT_GT(changed, before.size() / 20) << "the new text is not on the screen";
     KorFermerWait(1, 0.0);
 }
