@@ -362,8 +362,20 @@ void shutdown();
 // and child panels.
 QImage renderPanelImage(Panel *p);
 
-// Scripted user hooks called by the layer.
+// Hooks through which a test harness (the scripted user, in the test-support
+// library) drives the layer. The product installs none: each call below is
+// then a no-op (false, nothing recorded, nothing answered).
 namespace scripted {
+struct Hooks {
+    bool (*poll)();
+    bool (*pending)();
+    void (*messagePopupOpening)(QWidget *box, QWidget *okButton, const QString &title, const QString &text);
+    bool (*takeFileChoice)(QString *path);
+    void (*answerDialog)(QWidget *dialog, bool accept);
+};
+// Installs the hooks (kept by pointer; nullptr removes them).
+void install(const Hooks *hooks);
+
 // Plays the next action when it can be played now; called by GetUserEvent.
 // True when an action was played.
 bool poll();

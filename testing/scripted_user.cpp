@@ -1,6 +1,7 @@
 // The scripted user: queued actions played through real Qt input events while
 // the program polls, and a watchdog that fails the process when the script
-// cannot go on.
+// cannot go on. Test support only: it drives the layer through the hooks of
+// ui_core.h, which it installs when linked in.
 #include "platform/ui/scripted_user.h"
 
 #include "platform/ui/ui_core.h"
@@ -41,7 +42,7 @@
 #include <dlfcn.h>
 
 namespace r6tui {
-namespace scripted {
+namespace scripted_user {
 
 namespace {
 
@@ -494,6 +495,12 @@ void answerDialog(QWidget *dialog, bool accept) {
     timer->start(10);
 }
 
+namespace {
+const scripted::Hooks kHooks = {poll, pending, messagePopupOpening, takeFileChoice, answerDialog};
+// Linked into a program, the scripted user drives the layer from the start.
+[[maybe_unused]] const bool kInstalled = (scripted::install(&kHooks), true);
+}  // namespace
+
 // ---- real key events through the X server --------------------------------------
 namespace {
 
@@ -607,13 +614,13 @@ int sendKeyNow(Panel *p, int qtKey) {
     return keycode ? 0 : -1;
 }
 
-}  // namespace scripted
+}  // namespace scripted_user
 }  // namespace r6tui
 
 // ---- the public calls ----------------------------------------------------------------------------
 namespace ScriptedUser {
 
-using r6tui::scripted::Action;
+using r6tui::scripted_user::Action;
 
 namespace {
 Action make(Action::Kind type, const char *file, int panel, int control = 0) {
@@ -627,14 +634,14 @@ Action make(Action::Kind type, const char *file, int panel, int control = 0) {
 }  // namespace
 
 void Click(const char *file, int panel, int control) {
-    r6tui::scripted::enqueue(make(Action::Click, file, panel, control));
+    r6tui::scripted_user::enqueue(make(Action::Click, file, panel, control));
 }
 
 void ClickAt(const char *file, int panel, int x, int y) {
     Action a = make(Action::ClickAt, file, panel);
     a.x = x;
     a.y = y;
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
 void Drag(const char *file, int panel, int x0, int y0, int x1, int y1, int button, int modifiers) {
@@ -645,81 +652,81 @@ void Drag(const char *file, int panel, int x0, int y0, int x1, int y1, int butto
     a.y1 = y1;
     a.button = button;
     a.modifiers = modifiers;
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
 void MoveOver(const char *file, int panel, int control, int x, int y) {
     Action a = make(Action::MoveOver, file, panel, control);
     a.x = x;
     a.y = y;
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
 void MoveTo(const char *file, int panel, int x, int y) {
     Action a = make(Action::MoveTo, file, panel);
     a.x = x;
     a.y = y;
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
 void Type(const char *file, int panel, int control, const char *text) {
     Action a = make(Action::Type, file, panel, control);
     a.text = QString::fromLatin1(text ? text : "");
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
 void TypeUtf8(const char *file, int panel, int control, const char *utf8) {
     Action a = make(Action::Type, file, panel, control);
     a.text = QString::fromUtf8(utf8 ? utf8 : "");
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
 void Key(const char *file, int panel, int qtKey, int modifiers) {
     Action a = make(Action::Key, file, panel);
     a.key = qtKey;
     a.modifiers = modifiers;
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
-void Close(const char *file, int panel) { r6tui::scripted::enqueue(make(Action::Close, file, panel)); }
+void Close(const char *file, int panel) { r6tui::scripted_user::enqueue(make(Action::Close, file, panel)); }
 
 void Resize(const char *file, int panel, int height, int width) {
     Action a = make(Action::Resize, file, panel);
     a.x = width;
     a.y = height;
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
 void Pause(int polls) {
     Action a;
     a.type = Action::Pause;
     a.polls = polls;
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
 void AnswerMessagePopup() {
     Action a;
     a.type = Action::AnswerPopup;
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
 void ChooseFile(const char *path) {
     Action a;
     a.type = Action::ChooseFile;
     a.text = QFile::decodeName(path ? path : "");
-    r6tui::scripted::enqueue(a);
+    r6tui::scripted_user::enqueue(a);
 }
 
 int SendKeyNow(const char *file, int panel, int qtKey) {
     if (!r6tui::initialized() || !file)
         return -1;
-    return r6tui::scripted::sendKeyNow(r6tui::scripted::target(file, panel), qtKey);
+    return r6tui::scripted_user::sendKeyNow(r6tui::scripted_user::target(file, panel), qtKey);
 }
 
-int Pending() { return static_cast<int>(r6tui::scripted::script().queue.size()); }
+int Pending() { return static_cast<int>(r6tui::scripted_user::script().queue.size()); }
 
 void Reset() {
-    auto &s = r6tui::scripted::script();
+    auto &s = r6tui::scripted_user::script();
     s.queue.clear();
     s.hadActions = false;
     s.lastPlayed.clear();
@@ -727,21 +734,21 @@ void Reset() {
     s.popupTitle.clear();
     s.popupText.clear();
     s.popupCount = 0;
-    r6tui::scripted::disarm();
+    r6tui::scripted_user::disarm();
 }
 
 void SetTimeout(double seconds) {
-    auto &s = r6tui::scripted::script();
+    auto &s = r6tui::scripted_user::script();
     s.timeout = seconds > 0 ? seconds : 0;
     if (!s.queue.empty())
-        r6tui::scripted::headChanged();
+        r6tui::scripted_user::headChanged();
     else
-        r6tui::scripted::disarm();
+        r6tui::scripted_user::disarm();
 }
 
-std::string LastMessagePopupTitle() { return r6tui::scripted::script().popupTitle; }
-std::string LastMessagePopupText() { return r6tui::scripted::script().popupText; }
-int MessagePopupCount() { return r6tui::scripted::script().popupCount; }
+std::string LastMessagePopupTitle() { return r6tui::scripted_user::script().popupTitle; }
+std::string LastMessagePopupText() { return r6tui::scripted_user::script().popupText; }
+int MessagePopupCount() { return r6tui::scripted_user::script().popupCount; }
 int CurrentCursor() { return r6tui::state().cursor; }
 int WaitCursorOn() { return r6tui::state().waitCursor ? 1 : 0; }
 
@@ -805,7 +812,7 @@ int FindPanel(const char *file, int panel) {
     r6tui::Panel *best = nullptr;
     for (auto &entry : r6tui::state().panels) {
         r6tui::Panel *p = entry.second.get();
-        if (p->number == panel && r6tui::scripted::matchesFile(p, file) &&
+        if (p->number == panel && r6tui::scripted_user::matchesFile(p, file) &&
             (!best || p->loadSerial > best->loadSerial))
             best = p;
     }
