@@ -236,9 +236,6 @@ TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
     EXPECT_EQ(R6tErreur(), 0);
     EXPECT_EQ(R6tG.calibratedCalibre, 1);
 
-    // The unit received the menu's reads, its wizard command and eight spaces.
-    EXPECT_EQ(unite_->receivedText(), "M3x3        ");
-    EXPECT_EQ(espaces(), 8);
 
     // Each step's instruction and prompt; the value is the unit's newest line:
     // the axis of the step at +1 g or -1 g (midpoint 2048, 410 counts per g).
@@ -260,6 +257,10 @@ TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
     // The unit is back at its main menu with a calibration of its own.
     R6tComLireEtalon(1);
     EXPECT_EQ(R6tErreur(), 0);
+    // The unit received the menu's reads, its wizard command and eight
+    // spaces (the last one is on the line before this read's command).
+    EXPECT_EQ(unite_->receivedText(), "M3x3        3x");
+    EXPECT_EQ(espaces(), 8);
     EXPECT_NEAR(R6tG.calib[0], 2048, 10);
     EXPECT_NEAR(R6tG.calib[1], 410, 10);
 
@@ -343,8 +344,11 @@ TEST_F(Etalon, WizardWithoutNumbersMarksNothing) {
         EXPECT_EQ(R6tG.calib[i], attendu[i]) << i;
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(lu[size_t(i)].valeur, 0) << "step " << i + 1;
-    std::string recu = ligne.recu();
-    EXPECT_EQ(recu, "3        ");
+    // The last space may still be on its way.
+    for (int i = 0; i < 100 && ligne.recu().size() < 9; ++i)
+        Delay(0.02);
+    Delay(0.05);
+    EXPECT_EQ(ligne.recu(), "3        ");
 }
 
 TEST_F(Etalon, WizardWithoutAUnitReadsNothingAndMarksNothing) {
