@@ -97,11 +97,18 @@ float R6tCalculGravite(int axis, int raw);
 double R6tCalculAngle(int axis);
 double R6tCalculModule(float a, float b, float c);
 
+// ---- dialogs of the main window --------------------------------------------------
+// Connection dialog over the parent: port, connect at start-up, port search;
+// connects when the user confirms.
+void R6tConnexion(int parent);
+// Asks whether to quit; sets the quit flag on yes.
+void R6tValidQuit(int panel);
+// View selector of the three-dimensional view (control 6 of the main panel).
+int FR6tBpVue3d(int panel, int control, int event, void *callbackData, int eventData1,
+                int eventData2);
+
 // ---- calibration, display settings, device parameters -----------------------
 // (R6tGereEtalon.cpp, R6tGereAffichage.cpp)
-
-extern int R6tQuitG;   // quit flag of the main program
-extern int FR6tG;      // main panel while the main window runs
 
 // Registers the callbacks of the settings panels by name; before the first
 // LoadPanel of "FR6t_FR.uir".

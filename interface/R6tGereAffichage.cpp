@@ -7,12 +7,9 @@
 #include <initializer_list>
 
 #include "interface/R6tCom.h"
+#include "interface/R6tIhm.h"
 #include "platform/ui/ui.h"
 #include "support/GenUtil.h"
-
-// Live strip charts of the main window.
-void R6tVisuInit(char clear);
-void R6tVisuTracer(void);
 
 const int AFF_COL[3] = {20, 17, 14};
 const int AFF_STYLE[3] = {21, 18, 15};

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "interface/R6tCom.h"
+#include "interface/R6tIhm.h"
 #include "platform/ui/ui.h"
 #include "support/GenUtil.h"
 #include "support/KorGen.h"

@@ -818,6 +818,8 @@ void registerBuiltinKinds() {
     add<PictureControl>("picture");
     add<DecorationControl>("decoration");
     add<LabelControl>("label");
+    registerSplitterKind();
+    registerStripChartKind();
 }
 
 }  // namespace r6tui

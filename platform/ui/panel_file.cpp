@@ -298,6 +298,11 @@ int loadPanelFile(Panel *parent, const char *fileName, int number) {
         control->finishLoad();
         panel->addControl(std::move(control));
     }
+    for (const auto &c : panel->controls()) {
+        ctx.error.clear();
+        if (!c->panelLoaded(ctx))
+            return panelFail(UIE_FileFormat, QStringLiteral("control %1: %2").arg(c->id()).arg(ctx.error));
+    }
 
     panel->file = given;
     panel->fileBase = info.fileName();

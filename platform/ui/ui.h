@@ -192,12 +192,31 @@ int PrintPanel(int panel, const char *fileName, int scaling, int region, int pri
 // controls attached to its edges. Moving it by delta pixels (positive: down
 // for a horizontal splitter, right for a vertical one) moves or stretches
 // what is attached, at once. Raises no event. Its top is attribute 532.
+// A move that would give an attached control a negative size (or a docked
+// panel a size below one pixel) is cut short at that limit. Dragged with the
+// mouse, the splitter does the same, kept inside its panel.
 int OperateSplitter(int panel, int splitter, int delta);
+// Docks childPanel (a child of panel) to the splitter: docking moves nothing;
+// each later move of the splitter by d changes the docked panel's size by d,
+// its bottom edge following a horizontal splitter (VAL_DOCK_BOTTOM_EDGE) or its
+// right edge a vertical one (VAL_DOCK_RIGHT_EDGE); the other edge code is
+// refused. Each size change reaches the docked panel's callback as
+// EVENT_PANEL_SIZE at the next poll. The two last arguments must be 0.
+// Discarding the docked panel takes it out of the splitter.
+enum { VAL_DOCK_BOTTOM_EDGE = (int)0x8000000C, VAL_DOCK_RIGHT_EDGE = (int)0x8000000E };
+int AddPanelToSplitter(int panel, int splitter, int edge, int childPanel, int reserved1, int reserved2);
 
 // ---- strip charts -----------------------------------------------------------
 // Appends count points of trace 1 (one value per trace and per point for
 // charts of several traces), skipping skip values between points, and
 // scrolls the chart.
+// Points per screen (ATTR_POINTS_PER_SCREEN) 1 to 10000; scroll mode
+// (ATTR_SCROLL_MODE) 0 sweep (redrawn over from the left, a gap and a marker
+// after the newest point), 1 continuous (scrolls point by point), 2 block
+// (jumps a screen when the screen is full); other values are refused.
+// Changing the points per screen keeps the newest points that fit. A value
+// that is not finite leaves a gap in the trace. A dimmed chart is greyed and
+// still takes points. A bad trace number gives UIE_BadIndex.
 int PlotStripChart(int panel, int control, const double *values, int count, int skip);
 int ClearStripChart(int panel, int control);
 // Trace attributes (ATTR_TRACE_COLOR, ATTR_PLOT_STYLE, ATTR_LINE_STYLE) of

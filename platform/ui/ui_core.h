@@ -163,6 +163,9 @@ public:
     bool configureCommon(const QJsonObject &json, LoadContext &ctx);
     // Applies what was loaded to the widgets; called once at the end of the load.
     virtual void finishLoad();
+    // Called once every control of the panel is loaded (references to other
+    // controls resolve here). False with ctx.error set fails the load.
+    virtual bool panelLoaded(LoadContext &) { return true; }
 
 protected:
     void setBody(QWidget *w);
@@ -210,6 +213,9 @@ using ControlFactory = std::function<std::unique_ptr<Control>(Panel *, int)>;
 void registerKind(const QString &kind, ControlFactory factory);
 const ControlFactory *findKind(const QString &kind);
 void registerBuiltinKinds();
+// Kinds with a source file of their own (splitter.cpp, stripchart.cpp).
+void registerSplitterKind();
+void registerStripChartKind();
 
 // ---- panels -------------------------------------------------------------------
 class Panel {

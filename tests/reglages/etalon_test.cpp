@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/R6tIhm.h"
 #include "interface/liaison.h"
 #include "releve.h"
 

@@ -1,0 +1,217 @@
+// Fixtures of the main-window tests: a program directory of the test's own
+// (panel files linked in, the configuration file written there), probes that
+// run test code between the program's polls, the COM ports pointed away from
+// the machine's devices.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "interface/R6tAccueil.h"
+#include "interface/R6tCom.h"
+#include "interface/R6tGere.h"
+#include "interface/R6tIhm.h"
+#include "interface/aides.h"
+#include "platform/serial/serial.h"
+#include "platform/ui/scripted_user.h"
+#include "platform/ui/ui.h"
+#include "platform/util/util.h"
+#include "tools/r6tsim/r6tsim.h"
+
+namespace ihm {
+
+constexpr const char *UIR = "FR6t_FR.uir";
+constexpr const char *KOR = "FKorGen.uir";
+
+inline std::string dossierPanneaux() {
+    const std::string bin = R6T_BIN_DIR;
+    return access((bin + "/FR6t_FR.uir").c_str(), R_OK) == 0 ? bin : std::string(R6T_PANEL_DIR);
+}
+
+// A top-level panel of the test's own whose button runs the next queued step
+// when the scripted user clicks it: test code between two polls of whatever
+// loop runs. Its button is control 5, which no loop of the program acts on.
+class Sonde {
+public:
+    static Sonde &instance() {
+        static Sonde s;
+        return s;
+    }
+    // Queues a click on the probe that runs f.
+    void puis(std::function<void()> f) {
+        ouvrir();
+        etapes_.push_back(std::move(f));
+        ScriptedUser::Click(fichier_.c_str(), 1, 5);
+    }
+    int restantes() const { return int(etapes_.size()); }
+    void vider() { etapes_.clear(); }
+
+private:
+    Sonde() {
+        fichier_ = dossier_.fichier("FSondeIhm.uir");
+        aides::ecrireTexte(fichier_,
+                           "{ \"panels\": [ { \"number\": 1, \"title\": \"Sonde\", \"width\": 120, \"height\": 44,\n"
+                           "  \"top\": 0, \"left\": 0, \"controls\": [ { \"id\": 5, \"kind\": \"button\",\n"
+                           "  \"label\": \"Sonde\", \"left\": 8, \"top\": 6, \"width\": 100, \"height\": 30,\n"
+                           "  \"callback\": \"FSondeIhm\" } ] } ] }\n");
+        RegisterCtrlCallback("FSondeIhm", &Sonde::rappel);
+    }
+    void ouvrir() {
+        if (panneau_ > 0)
+            return;
+        panneau_ = LoadPanel(0, fichier_.c_str(), 1);
+        EXPECT_GT(panneau_, 0) << GetUIErrorString(panneau_);
+        DisplayPanel(panneau_);
+    }
+    static int rappel(int, int, int event, void *, int, int) {
+        if (event != EVENT_COMMIT)
+            return 0;
+        Sonde &s = instance();
+        if (s.etapes_.empty())
+            return 0;
+        auto f = std::move(s.etapes_.front());
+        s.etapes_.pop_front();
+        f();
+        return 0;
+    }
+    aides::DossierTemp dossier_;
+    std::string fichier_;
+    int panneau_ = 0;
+    std::deque<std::function<void()>> etapes_;
+};
+
+inline void puis(std::function<void()> f) { Sonde::instance().puis(std::move(f)); }
+
+inline int entier(int panel, int control, int attribute) {
+    int v = -12345;
+    GetCtrlAttribute(panel, control, attribute, &v);
+    return v;
+}
+inline int valeur(int panel, int control) {
+    int v = -12345;
+    GetCtrlVal(panel, control, &v);
+    return v;
+}
+inline double reel(int panel, int control) {
+    double v = -12345.0;
+    GetCtrlVal(panel, control, &v);
+    return v;
+}
+inline std::string texte(int panel, int control) {
+    char b[512] = "";
+    GetCtrlVal(panel, control, b);
+    return b;
+}
+inline std::vector<std::string> elements(int panel, int control) {
+    std::vector<std::string> r;
+    int n = 0;
+    GetNumListItems(panel, control, &n);
+    for (int i = 0; i < n; ++i) {
+        char b[64] = "";
+        GetLabelFromIndex(panel, control, i, b);
+        r.push_back(b);
+    }
+    return r;
+}
+
+// The program's state as at a fresh start.
+inline void etatNeuf() {
+    R6tConfig vide{};
+    R6tG = vide;
+    for (float &v : R6tValG)
+        v = 0.0f;
+    R6tQuitG = 0;
+    FR6tG = -1;
+    R6tDeplanter();
+    R6tIhmEtatInitial();
+    R6tVisuEtatInitial();
+}
+
+// Every COM port points at a device that does not exist, but those the test
+// gives: the port search sees only the test's devices.
+class PortsEssai {
+public:
+    PortsEssai() {
+        for (int p = 1; p <= 64; ++p)
+            setenv(nom(p).c_str(), ("/nonexistent/r6t-test-com" + std::to_string(p)).c_str(), 1);
+    }
+    ~PortsEssai() {
+        for (int p = 1; p <= 64; ++p) {
+            CloseCom(p);
+            unsetenv(nom(p).c_str());
+        }
+    }
+    void brancher(int port, const std::string &device) { setenv(nom(port).c_str(), device.c_str(), 1); }
+    static std::string nom(int p) { return "R6T_COM" + std::to_string(p); }
+};
+
+class Programme : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedUser::Reset();
+        ScriptedUser::SetTimeout(60);
+        Sonde::instance().vider();
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        avant_ = cwd;
+        for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir"})
+            lier(f);
+        ASSERT_EQ(chdir(dossier_.chemin().c_str()), 0);
+        etatNeuf();
+    }
+    void TearDown() override {
+        EXPECT_EQ(Sonde::instance().restantes(), 0) << "a probe step did not run";
+        Sonde::instance().vider();
+        ScriptedUser::Reset();
+        if (R6tG.connected)
+            CloseCom(R6tG.port);
+        R6tG.connected = 0;
+        R6tG.measuring = 0;
+        R6tDeplanter();
+        ASSERT_EQ(chdir(avant_.c_str()), 0);
+    }
+
+    void lier(const char *nom) {
+        unlink(dossier_.fichier(nom).c_str());
+        ASSERT_EQ(symlink((dossierPanneaux() + "/" + nom).c_str(), dossier_.fichier(nom).c_str()), 0);
+    }
+    std::string fichierConfig() const { return dossier_.fichier(R6T_FICHIER_CONFIG); }
+    bool configLue(R6tConfig *cfg) const {
+        std::vector<uint8_t> o = aides::lireFichier(fichierConfig());
+        if (o.size() != R6T_CONFIG_SIZE)
+            return false;
+        *cfg = R6tConfig{};
+        R6tConfigDepuisOctets(cfg, o.data());
+        return true;
+    }
+    void ecrireConfig(const R6tConfig &cfg) {
+        uint8_t o[R6T_CONFIG_SIZE];
+        R6tConfigVersOctets(&cfg, o);
+        ASSERT_TRUE(aides::ecrireFichier(fichierConfig(), std::vector<uint8_t>(o, o + sizeof o)));
+    }
+    // Runs the program from its start panel on; the start button is clicked.
+    int lancer() {
+        ScriptedUser::Click(UIR, 2, 3);
+        int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
+        return R6tDerouler(&top, &left);
+    }
+    // Queues the quit by the quit button, confirmed.
+    static void quitter() {
+        ScriptedUser::Click(UIR, 1, 64);
+        ScriptedUser::Click(KOR, 3, 4);
+    }
+
+    aides::DossierTemp dossier_;
+    std::string avant_;
+};
+
+}  // namespace ihm
