@@ -58,7 +58,7 @@ constexpr int POINTS_MAX = 10000;
 constexpr int DEFILEMENT_MAX = 2;    // 0 sweep, 1 continuous, 2 block
 constexpr int DEFILEMENT_DEFAUT = 1;
 constexpr int STYLE_TRAIT_MAX = 4;   // 0 solid to 4 dash-dot-dot
-constexpr double Y_BORNE = 1000.0;   // g
+constexpr double Y_BORNE = 100.0;    // g
 constexpr double FACTEUR_MAX = 1000.0;
 constexpr double FACTEUR_DEFAUT = 9.80665;
 
@@ -66,10 +66,11 @@ bool sansErreur() { return R6tErreur() == R6T_ERR_AUCUNE; }
 
 int borne(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-// A NaN takes the fallback; an infinite or too large value the nearest limit.
-double borne(double v, double lo, double hi, double siNan) {
-    if (std::isnan(v))
-        return siNan;
+// A NaN or an infinity takes the fallback; a finite value is kept within
+// the limits.
+double borne(double v, double lo, double hi, double siNonFini) {
+    if (!std::isfinite(v))
+        return siNonFini;
     return v < lo ? lo : v > hi ? hi : v;
 }
 
@@ -81,7 +82,7 @@ R6tBlocAff blocAffichable(const R6tBlocAff *b) {
     for (int s : {0, 1, 2, SLOT_MODULE})
         if (r.lineStyle[s] < 0 || r.lineStyle[s] > STYLE_TRAIT_MAX)
             r.lineStyle[s] = 0;
-    // A NaN bound falls back on the bound the sensor range gives.
+    // A bound that is not a number falls back on the sensor range's.
     const double pleineEchelle = std::floor(double(R6tEchelleCalibre(R6tG.calibre)) + 1.0);
     r.yMin = borne(r.yMin, -Y_BORNE, Y_BORNE, -pleineEchelle);
     r.yMax = borne(r.yMax, -Y_BORNE, Y_BORNE, pleineEchelle);
