@@ -3,6 +3,7 @@
 
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
+#include "interface/R6tDyn.h"
 #include "interface/R6tIhm.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
@@ -24,6 +25,7 @@ void R6tEnregistrerRappels(void) {
     RegisterCtrlCallback("FR6tMesOn", FR6tMesOn);
     RegisterCtrlCallback("FR6tBpVue3d", FR6tBpVue3d);
     R6tGereEnregistrer();
+    R6tDynEnregistrer();
 }
 
 int R6tAccueil(int *top, int *left) {

@@ -196,11 +196,18 @@ void R6tIhm(void) {
         R6tIhmMajEtat(R6tG.connected, 1, 1);
     }
 
+    int dureeAffichee = -1;
     while (R6tQuitG == 0) {
         const double t0 = Timer();
         GenSurvolBpV2(FR6tG, IHM_NB_BP, IHM_NB_BP_LABEL, IHM_BP, 0);
         R6tIhmCycle();
-        SetCtrlVal(FR6tG, NUM_DUREE, int((Timer() - t0) * 1000.0));
+        // Setting a numeric costs a repaint even when its value stays: the
+        // pass time is written when it differs from the one shown.
+        const int duree = int((Timer() - t0) * 1000.0);
+        if (duree != dureeAffichee) {
+            SetCtrlVal(FR6tG, NUM_DUREE, duree);
+            dureeAffichee = duree;
+        }
         if (R6tGererErreur(FR6tG))
             R6tIhmMajEtat(R6tG.connected, 1, 1);
         int panneau = 0, control = 0;

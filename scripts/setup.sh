@@ -5,7 +5,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(cmake g++ make pkg-config qtbase5-dev libqt5serialport5-dev libqcustomplot-dev
           libgl1-mesa-dev libglu1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdg-utils locales)
+          xvfb xauth xdg-utils locales xdotool poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

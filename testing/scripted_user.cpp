@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QCursor>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -543,8 +546,53 @@ void answerDialog(QWidget *dialog, bool accept) {
     timer->start(10);
 }
 
+// ---- file dialogs: the path typed into the name field ------------------------------
+void fileDialogOpening(QWidget *dialog, QWidget *nameField) {
+    Script &s = script();
+    if (s.queue.empty() && s.hadActions) {
+        arm("a file popup opened with no ChooseFile() left in the script",
+            "title \"" + dialog->windowTitle().toStdString() + "\"");
+        if (auto *d = qobject_cast<QDialog *>(dialog))
+            QObject::connect(d, &QDialog::finished, d, [] { headChanged(); });
+        return;
+    }
+    QPointer<QWidget> d(dialog), field(nameField);
+    auto *timer = new QTimer(dialog);
+    if (auto *qd = qobject_cast<QDialog *>(dialog))
+        QObject::connect(qd, &QDialog::finished, timer, &QObject::deleteLater);
+    QObject::connect(timer, &QTimer::timeout, [d, field] {
+        if (!d || !field || !d->isVisible() || !d->windowHandle() || !d->windowHandle()->isExposed())
+            return;
+        // Not while a box of its own (a refusal) is above it.
+        if (QApplication::activeModalWidget() != d)
+            return;
+        Script &s = script();
+        if (s.queue.empty() || s.queue.front().type != Action::ChooseFile)
+            return;
+        // Keys go where the focus is, as a person's do.
+        if (!field->hasFocus()) {
+            setReason("the file popup's name field does not have the focus");
+            return;
+        }
+        const QString path = s.queue.front().text;
+        popHead();
+        s.lastTarget = activePanel();
+        if (path.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Escape);
+            return;
+        }
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);   // the whole field is replaced
+        typeText(field, path);
+        if (auto *edit = qobject_cast<QLineEdit *>(field.data()))
+            if (edit->completer() && edit->completer()->popup())
+                edit->completer()->popup()->hide();
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    timer->start(10);
+}
 namespace {
-const scripted::Hooks kHooks = {poll, pending, messagePopupOpening, takeFileChoice, answerDialog};
+const scripted::Hooks kHooks = {poll, pending, messagePopupOpening, takeFileChoice, answerDialog,
+                                   fileDialogOpening};
 // Linked into a program, the scripted user drives the layer from the start.
 [[maybe_unused]] const bool kInstalled = (scripted::install(&kHooks), true);
 }  // namespace

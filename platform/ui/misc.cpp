@@ -26,6 +26,14 @@ void applyCursor() {
         return;
     const bool wanted = s.waitCursor || s.cursor == VAL_POINTING_FINGER_CURSOR;
     const QCursor shape(s.waitCursor ? Qt::WaitCursor : Qt::PointingHandCursor);
+    // The shape already shown: nothing to change and nothing to flush. (A
+    // flush defers the user input that is pending, and the window system's
+    // event source then hands it over only once the next event arrives; a
+    // loop that sets its cursor on every pass would hold back a click's
+    // release until the mouse moves again.)
+    const QCursor *shown = QGuiApplication::overrideCursor();
+    if (wanted ? s.overrideCursorSet && shown && shown->shape() == shape.shape() : !s.overrideCursorSet)
+        return;
     if (!wanted) {
         if (s.overrideCursorSet)
             QGuiApplication::restoreOverrideCursor();

@@ -28,5 +28,10 @@ void answerDialog(QWidget *dialog, bool accept) {
         g_hooks->answerDialog(dialog, accept);
 }
 
+void fileDialogOpening(QWidget *dialog, QWidget *nameField) {
+    if (g_hooks && g_hooks->fileDialogOpening)
+        g_hooks->fileDialogOpening(dialog, nameField);
+}
+
 }  // namespace scripted
 }  // namespace r6tui

@@ -69,7 +69,9 @@ void ChooseColour(const char *file, int panel, int control, int rgb);
 
 // The next MessagePopup is answered with its OK button.
 void AnswerMessagePopup();
-// The next file popup returns this path; an empty path cancels it.
+// The next file popup returns this path; an empty path cancels it. In a file
+// selection popup the path is typed into its name field and Return pressed
+// (an empty path presses Escape); a print dialog takes it as its PDF file.
 void ChooseFile(const char *path);
 
 // Queue state.

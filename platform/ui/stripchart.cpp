@@ -83,6 +83,7 @@ public:
         };
         // Every replot (ours, a resize's) draws the ring's points as they are now.
         QObject::connect(plot_, &QCustomPlot::beforeReplot, [this] { syncIfDirty(); });
+        QObject::connect(plot_, &QCustomPlot::afterReplot, [this] { ++replots_; });
         marker_ = new QCPItemStraightLine(plot_);
         marker_->setVisible(false);
         setBody(plot_);
@@ -301,6 +302,7 @@ public:
         *x = marker_->point1->coords().x();
         return marker_->visible();
     }
+    long long replotCount() const { return replots_; }
     // Draws the pending points now (benchmarks and tests of the repaint).
     void redrawNow() {
         dirty_ = true;
@@ -316,9 +318,10 @@ private:
     void setPointsPerScreen(int pps) {
         if (pps == pps_)
             return;
-        // The newest points that fit stay, each in the slot of its index.
+        // The newest points that fit stay, each in the slot of its index; the
+        // older ones a larger screen has room for are gaps.
         const size_t n = traces_.size();
-        std::vector<double> ring(static_cast<size_t>(pps) * n, 0.0);
+        std::vector<double> ring(static_cast<size_t>(pps) * n, std::numeric_limits<double>::quiet_NaN());
         const long long kept = std::min<long long>(total_, std::min(pps, pps_));
         for (long long i = total_ - kept; i < total_; ++i)
             std::copy_n(&ring_[static_cast<size_t>(i % pps_) * n], n, &ring[static_cast<size_t>(i % pps) * n]);
@@ -469,6 +472,7 @@ private:
     bool yAuto_ = false;
     bool dirty_ = true;
     bool flushQueued_ = false;
+    long long replots_ = 0;
 };
 
 void registerStripChartKind() {
@@ -499,6 +503,12 @@ int stripChartMarker(int panel, int control, double *x) {
     if (const int r = lookupChart(panel, control, &s))
         return r;
     return s->markerShown(x) ? 1 : 0;
+}
+long long stripChartReplots(int panel, int control) {
+    StripChartControl *s = nullptr;
+    if (const int r = lookupChart(panel, control, &s))
+        return r;
+    return s->replotCount();
 }
 int stripChartRedraw(int panel, int control) {
     StripChartControl *s = nullptr;

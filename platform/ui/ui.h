@@ -180,6 +180,32 @@ int GetScreenSize(int *height, int *width);
 // ---- popups ---------------------------------------------------------------
 int MessagePopup(const char *title, const char *message);   // one OK button, modal
 
+// ---- file-selection popup ---------------------------------------------------
+// Modal file dialog with the title, opened in defaultDirectory ("" the
+// current directory), listing the patterns of fileTypeList ("*.r6tcq", several
+// separated by ';') and all files. buttonLabel: VAL_SAVE_BUTTON asks for a
+// file to write (an existing one is replaced without a second question),
+// VAL_LOAD_BUTTON for an existing file. restrictDirectory keeps the user in
+// the default directory; restrictExtension makes the path end in the
+// extension of defaultFileSpec ("*.r6tcq": ".r6tcq", appended when missing);
+// allowCancel 0 leaves no way out but a file; allowMakeDirectory offers a new
+// folder. The full path (file-system bytes) goes into pathName; a path that
+// does not fit in pathSize bytes is refused and the user asked again.
+// Returns VAL_EXISTING_FILE_SELECTED or VAL_NEW_FILE_SELECTED (non-zero) when
+// a file was chosen, VAL_NO_FILE_SELECTED (0, pathName "") when cancelled.
+enum { VAL_OK_BUTTON = 0, VAL_SAVE_BUTTON = 1, VAL_SELECT_BUTTON = 2, VAL_LOAD_BUTTON = 3 };
+enum { VAL_NO_FILE_SELECTED = 0, VAL_EXISTING_FILE_SELECTED = 1, VAL_NEW_FILE_SELECTED = 2 };
+int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
+                    const char *title, int buttonLabel, int restrictDirectory, int restrictExtension,
+                    int allowCancel, int allowMakeDirectory, char *pathName, size_t pathSize);
+template <size_t N>
+inline int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
+                           const char *title, int buttonLabel, int restrictDirectory, int restrictExtension,
+                           int allowCancel, int allowMakeDirectory, char (&pathName)[N]) {
+    return FileSelectPopup(defaultDirectory, defaultFileSpec, fileTypeList, title, buttonLabel,
+                           restrictDirectory, restrictExtension, allowCancel, allowMakeDirectory, pathName, N);
+}
+
 // ---- printing -------------------------------------------------------------
 int SetPrintAttributeEx(int attribute, int value);
 // Prints the panel without its hidden controls: with the print dialog when

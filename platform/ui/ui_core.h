@@ -378,6 +378,7 @@ struct Hooks {
     void (*messagePopupOpening)(QWidget *box, QWidget *okButton, const QString &title, const QString &text);
     bool (*takeFileChoice)(QString *path);
     void (*answerDialog)(QWidget *dialog, bool accept);
+    void (*fileDialogOpening)(QWidget *dialog, QWidget *nameField);
 };
 // Installs the hooks (kept by pointer; nullptr removes them).
 void install(const Hooks *hooks);
@@ -396,6 +397,10 @@ void messagePopupOpening(QWidget *box, QWidget *okButton, const QString &title,
 bool takeFileChoice(QString *path);
 // Arranges a real click on the dialog's accept or cancel button once it shows.
 void answerDialog(QWidget *dialog, bool accept);
+// A file dialog is about to run: while it is up, each ChooseFile() at the head
+// of the script is typed into its name field and ended with Return (an empty
+// path presses Escape), as a person at the keyboard would.
+void fileDialogOpening(QWidget *dialog, QWidget *nameField);
 }  // namespace scripted
 
 }  // namespace r6tui

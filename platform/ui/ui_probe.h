@@ -11,6 +11,8 @@ namespace probe {
 int stripChartData(int panel, int control, int trace, std::vector<double> *keys, std::vector<double> *values);
 // 1 when the sweep marker is shown, with its X position in *x; 0 when hidden.
 int stripChartMarker(int panel, int control, double *x);
+// Number of times the chart was drawn since it was loaded.
+long long stripChartReplots(int panel, int control);
 // Draws the chart's pending points and repaints it now.
 int stripChartRedraw(int panel, int control);
 // Number of panels docked to the splitter.

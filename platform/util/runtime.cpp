@@ -122,6 +122,11 @@ int InitRunTime(int argc, char *argv[]) {
     g_argv.push_back(nullptr);
     g_argc = static_cast<int>(g_args.size());
 
+    // The window system's glib event source dispatches only when new X events
+    // arrive: a click held back by a drawing flush (which excludes user input)
+    // would wait for the next pointer motion. The plain Unix dispatcher hands
+    // held-back input to the next poll.
+    qputenv("QT_NO_GLIB", QByteArrayLiteral("1"));
     g_app = new QApplication(g_argc, g_argv.data());
     if (probe)
         g_xcb.disconnect(probe);

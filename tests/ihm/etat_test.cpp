@@ -47,6 +47,8 @@ struct CasEtat {
     int connecte, mesure;
 };
 
+void PrintTo(const CasEtat &c, std::ostream *os) { *os << c.nom; }
+
 class MajEtat : public FenetrePrincipale, public ::testing::WithParamInterface<CasEtat> {};
 
 TEST_P(MajEtat, ShowsTheState) {
@@ -186,6 +188,8 @@ struct CasBatterie {
     int niveau;
 };
 
+void PrintTo(const CasBatterie &c, std::ostream *os) { *os << c.volts << " V"; }
+
 class Batterie : public FenetrePrincipale, public ::testing::WithParamInterface<CasBatterie> {};
 
 TEST_P(Batterie, LevelAndWarning) {
@@ -290,6 +294,8 @@ struct CasRepartir {
     int hauteur;
     int tops[3];
 };
+
+void PrintTo(const CasRepartir &c, std::ostream *os) { *os << "height " << c.hauteur; }
 
 class Repartir : public FenetrePrincipale, public ::testing::WithParamInterface<CasRepartir> {};
 

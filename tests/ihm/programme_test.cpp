@@ -4,6 +4,7 @@
 // on a pseudo-terminal.
 #include "ihm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -55,10 +56,15 @@ void valeursDeLaLigne() {
     EXPECT_EQ(reel(FR6tG, 15), double(b));
     EXPECT_EQ(valeur(FR6tG, 70), R6tIhmNiveauBatterie(b));
     EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), R6tIhmNiveauBatterie(b) == 0);
-    // An angle is computed when its own axis changes: within the noise of
-    // the others since then.
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(reel(FR6tG, IHM_VALA[i]), R6tCalculAngle(i), 2.0) << "axis " << i;
+    // An angle is computed when its own axis changes (the others may have
+    // moved since): a tilt of the sign of its axis (exact values: valeurs_test).
+    for (int i = 0; i < 3; ++i) {
+        const double a = reel(FR6tG, IHM_VALA[i]);
+        EXPECT_LE(std::fabs(a), 90.0) << "axis " << i;
+        if (R6tValG[i] != 0.0f) {
+            EXPECT_EQ(a > 0, R6tValG[i] > 0) << "axis " << i;
+        }
+    }
     const int ids[4] = {58, 57, 56, 55};
     const float v[4] = {x, y, z, R6tValG[5]};
     for (int k = 0; k < 4; ++k) {
@@ -91,6 +97,7 @@ protected:
 TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     R6tValG[0] = 0.25f;   // shown once at window start, though not connected
     size_t pointsAvant = 0;
+    int duree49 = -1;
 
     ScriptedUser::Click(UIR, 2, 3);
     puis([&] {
@@ -185,12 +192,18 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         etatAffiche(true, true);
         valeursDeLaLigne();
         pointsAvant = points(58).size();
+        duree49 = valeur(FR6tG, 49);
     });
     ScriptedUser::Pause(20);
     puis([&] {
         valeursDeLaLigne();
         for (int id : {58, 57, 56, 55})
             EXPECT_GT(points(id).size(), pointsAvant) << "the charts scroll: " << id;
+        // The pass that reads a line waits for it: its time shows in ms.
+        const int d = valeur(FR6tG, 49);
+        EXPECT_GE(std::min(d, duree49), 0);
+        EXPECT_LE(std::max(d, duree49), 1100);
+        EXPECT_GT(std::max(d, duree49), 0);
     });
     ScriptedUser::Click(UIR, 1, 9);
     puis([&] {

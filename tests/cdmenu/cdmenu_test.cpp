@@ -1,0 +1,194 @@
+// Shared pieces of the CD menu's tests.
+#include "cdmenu_test.h"
+
+#include "platform/toolbox/toolbox.h"
+#include "platform/ui/scripted_user.h"
+#include "platform/ui/ui.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace cdmenutest {
+
+namespace {
+
+std::vector<std::string> readLines(const std::string &path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string viewerRecord() { return scratch() + "/viewer/opened"; }
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Waits (at most ~10 s) until no desktop opener, MIME query or viewer of
+// the test is still running: their command lines name the scratch tree.
+void waitViewerIdle() {
+    const std::string self = std::to_string(getpid());
+    for (int i = 0; i < 1000; ++i) {
+        bool busy = false;
+        std::error_code ec;
+        for (const auto &entry : std::filesystem::directory_iterator("/proc", ec)) {
+            const std::string pid = entry.path().filename().string();
+            if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self)
+                continue;
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            const std::string cmd = ss.str();
+            if (cmd.find(scratch()) != std::string::npos && cmd.find("R6tMenuCD") == std::string::npos) {
+                busy = true;
+                break;
+            }
+        }
+        if (!busy)
+            return;
+        sleepMs(10);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> viewerCalls(size_t count) {
+    std::vector<std::string> got = readLines(viewerRecord());
+    for (int i = 0; i < 1000 && got.size() < count; ++i) {
+        sleepMs(10);
+        got = readLines(viewerRecord());
+    }
+    return got;
+}
+
+std::vector<std::string> viewerCallsSettled() {
+    static int n = 0;
+    const std::string last = scratch() + "/temoin-" + std::to_string(++n);
+    std::filesystem::create_directories(last);
+    if (OpenDocumentInDefaultViewer(last.c_str(), 0) != 0)
+        return {"(the viewer cannot be started)"};
+    std::vector<std::string> got = readLines(viewerRecord());
+    for (int i = 0; i < 1000 && (got.empty() || got.back() != last); ++i) {
+        sleepMs(10);
+        got = readLines(viewerRecord());
+    }
+    waitViewerIdle();
+    got = readLines(viewerRecord());
+    std::vector<std::string> documents;
+    for (const std::string &g : got)
+        if (g.rfind(scratch() + "/temoin-", 0) != 0)
+            documents.push_back(g);
+    return documents;
+}
+
+void clearViewer() {
+    waitViewerIdle();
+    std::remove(viewerRecord().c_str());
+}
+
+std::string marker(const char *name) { return scratch() + "/" + name; }
+
+void writeInstaller(Installer kind, const std::string &dir) {
+    const std::string path = dir + "/" + MENUCD_INSTALLEUR;
+    std::remove(path.c_str());
+    for (const char *m : {"started", "release", "ended"})
+        std::remove(marker(m).c_str());
+    switch (kind) {
+    case Installer::Missing:
+        return;
+    case Installer::Waits:
+        writeFile(path, "#!/bin/sh\necho $$ >> '" + marker("started") + "'\nwhile [ ! -e '" +
+                            marker("release") + "' ]; do sleep 0.02; done\necho ended >> '" +
+                            marker("ended") + "'\n");
+        chmod(path.c_str(), 0755);
+        return;
+    case Installer::NotExecutable:
+        writeFile(path, "#!/bin/sh\necho $$ >> '" + marker("started") + "'\n");
+        chmod(path.c_str(), 0644);
+        return;
+    case Installer::BadInterpreter:
+        writeFile(path, "#!/nonexistent/interpreter\n");
+        chmod(path.c_str(), 0755);
+        return;
+    }
+}
+
+void releaseInstallers() {
+    writeFile(marker("release"), "");
+    for (int pid : installerStarts())
+        if (waitUntilEnded(pid))
+            waitpid(pid, nullptr, 0);
+}
+
+std::vector<int> installerStarts() {
+    std::vector<int> pids;
+    for (const std::string &l : readLines(marker("started")))
+        pids.push_back(std::atoi(l.c_str()));
+    return pids;
+}
+
+bool waitForMarker(const char *name) {
+    for (int i = 0; i < 1000; ++i) {
+        struct stat st;
+        if (stat(marker(name).c_str(), &st) == 0 && st.st_size > 0)
+            return true;
+        sleepMs(10);
+    }
+    return false;
+}
+
+bool waitUntilEnded(int pid) {
+    // A child that has ended stays a zombie until it is reaped.
+    const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+    for (int i = 0; i < 1000; ++i) {
+        std::ifstream in(stat);
+        std::string all;
+        std::getline(in, all);
+        const size_t close = all.rfind(')');
+        if (!in || close == std::string::npos || all.size() < close + 3)
+            return false;   // gone: someone reaped it
+        if (all[close + 2] == 'Z')
+            return true;
+        sleepMs(10);
+    }
+    return false;
+}
+
+int passes(R6tMenuCDEtat &etat, int extra) {
+    int n = 0, after = 0;
+    while (!etat.quitter && n < 200000 && (ScriptedUser::Pending() > 0 || after < extra)) {
+        if (ScriptedUser::Pending() == 0)
+            ++after;
+        R6tMenuCDPasse(&etat);
+        ++n;
+    }
+    return n;
+}
+
+Rect rectOf(int panel, int control) {
+    Rect r{-1, -1, -1, -1};
+    GetCtrlAttribute(panel, control, ATTR_LEFT, &r.left);
+    GetCtrlAttribute(panel, control, ATTR_TOP, &r.top);
+    GetCtrlAttribute(panel, control, ATTR_WIDTH, &r.width);
+    GetCtrlAttribute(panel, control, ATTR_HEIGHT, &r.height);
+    return r;
+}
+
+void writeFile(const std::string &path, const std::string &content) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+bool exists(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace cdmenutest

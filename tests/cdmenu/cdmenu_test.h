@@ -1,0 +1,65 @@
+// Shared pieces of the CD menu's tests: a scratch tree of the test program's
+// own, the default viewer replaced by a recording script, installers that
+// wait for the test, and bounded loops over the menu's passes.
+#pragma once
+
+#include "cdmenu/R6tMenuCDMenu.h"
+
+#include <string>
+#include <vector>
+
+namespace cdmenutest {
+
+// The scratch directory: the current directory of the tests. It holds the
+// panel file and the installer ("Installer_Interface_R-6T/Volume/setup.exe").
+const std::string &runDir();
+// A CD's program directory with "Professeur" and the manual in it (its name
+// holds a space); the installer is not in it.
+const std::string &cdDir();
+const std::string &scratch();
+
+// Documents given to the default viewer since the last clearViewer(), in
+// order, once `count` of them have arrived (at most ~10 s).
+std::vector<std::string> viewerCalls(size_t count);
+// Every document given to the viewer so far: a last document of the test's
+// own is opened and waited for, and every opener still running has ended.
+std::vector<std::string> viewerCallsSettled();
+// Empties the record once every opener still running has ended.
+void clearViewer();
+
+// Installer scripts at the installer's path.
+enum class Installer {
+    Waits,            // records its pid in "started", waits for "release", writes "ended"
+    Missing,          // no file
+    NotExecutable,    // mode 0644
+    BadInterpreter,   // "#!" of a program that does not exist
+};
+// Writes it below dir (the current directory by default) and clears the markers.
+void writeInstaller(Installer kind, const std::string &dir = runDir());
+// Lets the waiting installers end, and reaps those that are children of the
+// test and that no one reaped.
+void releaseInstallers();
+// Marker files of the waiting installer, in the scratch directory.
+std::string marker(const char *name);
+// Pids in "started", one per start.
+std::vector<int> installerStarts();
+// Waits (at most ~10 s) for the marker file to hold its line.
+bool waitForMarker(const char *name);
+// Waits (at most ~10 s) for the child pid to have ended without reaping it.
+bool waitUntilEnded(int pid);
+
+// Runs passes until the scripted user has played every action, then `extra`
+// passes more; stops early when the menu has quit. Returns the passes run.
+int passes(R6tMenuCDEtat &etat, int extra = 3);
+
+// Geometry of a control of the menu panel.
+struct Rect {
+    int left, top, width, height;
+};
+Rect rectOf(int panel, int control);
+
+// Writes the file, creating its folders.
+void writeFile(const std::string &path, const std::string &content);
+bool exists(const std::string &path);
+
+}  // namespace cdmenutest

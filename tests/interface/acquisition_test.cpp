@@ -1,0 +1,450 @@
+// Acquisitions: the settings dialog with its callbacks, and the run against
+// the simulated unit (counts, stop button, axes, the unit's own frequency,
+// the ways a run ends).
+#include "lecteur.h"
+#include "liaison.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "interface/R6tDyn.h"
+#include "platform/ui/scripted_user.h"
+#include "platform/ui/ui.h"
+
+extern int R6tQuitG;
+
+namespace {
+
+using aides::attribut;
+using aides::Lecteur;
+using aides::Liaison;
+using aides::valeurInt;
+using aides::valeurReel;
+
+const char UIR[] = "FR6t_FR.uir";
+
+class Acquisition : public Liaison {
+protected:
+    void SetUp() override {
+        Liaison::SetUp();
+        R6tDynEnregistrer();
+        ScriptedUser::Reset();
+        ScriptedUser::SetTimeout(60);
+        Lecteur::instance().vider();
+        R6tQuitG = 0;
+        parent_ = NewPanel(0, "Acquisition", 60, 60, 420, 640);
+        ASSERT_GT(parent_, 0);
+        DisplayPanel(parent_);
+    }
+    void TearDown() override {
+        DiscardPanel(parent_);
+        ScriptedUser::Reset();
+        SetWaitCursor(0);
+        R6tQuitG = 0;
+        Liaison::TearDown();
+    }
+
+    // A simulated unit in binary mode with the acquisition's channels and
+    // frequency, so the run writes no setting; calibrated, connected.
+    void uniteBinaire(const char *canaux, int frequence, r6tsim::Options o = r6tsim::Options()) {
+        o.mode = 3;
+        o.channels = canaux;
+        o.frequency = frequence;
+        demarrerUnite(o);
+        connecterUnite();
+        R6tComLireEtalon(1);
+        ASSERT_EQ(R6tErreur(), 0);
+        ASSERT_EQ(R6tG.mode, 3);
+        ASSERT_EQ(R6tG.frequency, frequence);
+        unite_->clearReceived();
+    }
+
+    // The settings as the dialog leaves them.
+    static void choisir(const char *canaux, int nombre, int frequence) {
+        R6tBlocAcq &a = R6tG.acq;
+        std::memset(a.channels, 0, sizeof a.channels);
+        std::memcpy(a.channels, canaux, 5);
+        a.nAxes = 0;
+        for (int i = 0; i < 3; ++i)
+            if (canaux[i] == "XYZ"[i])
+                a.axisIndex[a.nAxes++] = i;
+        a.count = nombre;
+        a.frequency = frequence;
+        a.duration = 1.0 / frequence * nombre;
+    }
+
+    // The time of measure i is its frame counter over the frequency: every
+    // counter in sequence from 0, the times evenly spaced.
+    static void enSequence(int n, int frequence) {
+        const double *t = R6tMesuresG.val[7];
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(t[i], i * (1.0 / frequence)) << "measure " << i;
+    }
+
+    // The unit got the stop sequence last: 'A' then a space.
+    void arreteeALaFin() {
+        const std::string r = unite_->receivedText();
+        ASSERT_GE(r.size(), 2u);
+        EXPECT_EQ(r.substr(r.size() - 2), "A ");
+        EXPECT_FALSE(unite_->measuring());
+        EXPECT_EQ(R6tG.measuring, 0);
+    }
+
+    // What a run leaves around it, whatever its end.
+    void rienAutour() {
+        EXPECT_EQ(ScriptedUser::FindPanel(UIR, 4), 0) << "wait panel left";
+        int dim = -1;
+        GetPanelAttribute(parent_, ATTR_DIMMED, &dim);
+        EXPECT_EQ(dim, 0);
+        EXPECT_EQ(ScriptedUser::WaitCursorOn(), 0);
+    }
+
+    int parent_ = 0;
+};
+
+// ---- the run ----------------------------------------------------------------------
+
+TEST_F(Acquisition, RunOfTwoHundredMeasures) {
+    uniteBinaire("XYZ--", 190);
+    choisir("XYZ--", 200, 190);
+    R6tMesuresG.val[0][200] = 42.0;     // beyond the count: kept
+    R6tMesuresG.filtre.on = 1;
+    R6tMesuresG.filtre.order = 7;
+    std::memset(R6tMesuresG.filtre.reserved12, 0xAB, 4);
+    std::strcpy(R6tMesuresG.comment, "ancien commentaire");
+
+    R6tAcqLancer(parent_);
+
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(R6tMesuresG.acq.count, 200);
+    EXPECT_EQ(R6tG.acq.count, 200);
+    EXPECT_EQ(R6tMesuresG.acq.frequency, 190);
+    EXPECT_EQ(R6tMesuresG.acq.nAxes, 3);
+    EXPECT_STREQ(R6tMesuresG.acq.channels, "XYZ--");
+    enSequence(200, 190);
+    for (int i = 0; i < 200; ++i) {
+        const double x = R6tMesuresG.val[0][i], y = R6tMesuresG.val[1][i], z = R6tMesuresG.val[2][i];
+        ASSERT_DOUBLE_EQ(R6tMesuresG.val[5][i], R6tCalculModule(float(x), float(y), float(z))) << i;
+        // A unit at rest under gravity: about 1 g.
+        ASSERT_NEAR(R6tMesuresG.val[5][i], 1.0, 0.2) << i;
+    }
+    EXPECT_EQ(R6tMesuresG.val[0][200], 42.0);
+    // Every run starts with the filter off and its defaults.
+    EXPECT_EQ(R6tMesuresG.filtre.on, 0);
+    EXPECT_EQ(R6tMesuresG.filtre.order, 2);
+    EXPECT_EQ(R6tMesuresG.filtre.onCopy, 1);
+    EXPECT_EQ(R6tMesuresG.filtre.fs, 190.0);
+    EXPECT_EQ(R6tMesuresG.filtre.fc, 5.0);
+    EXPECT_EQ(R6tMesuresG.filtre.reserved12[0], 0xAB);
+    EXPECT_STREQ(R6tMesuresG.comment, "ancien commentaire");
+    // The start ('1', 'S') and the stop, and nothing written before.
+    const std::string r = unite_->receivedText();
+    EXPECT_EQ(r.substr(0, 2), "1S");
+    arreteeALaFin();
+    rienAutour();
+}
+
+struct Arret {
+    const char *nom;
+    int pauses;      // polls let pass before the press
+    bool touche;     // Escape instead of a click
+    int attendu;
+};
+
+void PrintTo(const Arret &a, std::ostream *os) { *os << a.nom; }
+
+class ArretAcquisition : public Acquisition, public ::testing::WithParamInterface<Arret> {};
+
+TEST_P(ArretAcquisition, StopsAtThePollThatSeesThePress) {
+    const Arret &c = GetParam();
+    uniteBinaire("XYZ--", 190);
+    choisir("XYZ--", 2000, 190);
+    if (c.pauses > 0)
+        ScriptedUser::Pause(c.pauses);
+    if (c.touche)
+        ScriptedUser::Key(UIR, 4, ScriptedUser::KEY_ESCAPE);
+    else
+        ScriptedUser::Click(UIR, 4, 4);
+    R6tAcqLancer(parent_);
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(R6tMesuresG.acq.count, c.attendu);
+    EXPECT_EQ(R6tG.acq.count, 2000);
+    EXPECT_EQ(ScriptedUser::Pending(), 0);
+    enSequence(c.attendu, 190);
+    arreteeALaFin();
+    rienAutour();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrets, ArretAcquisition,
+                         ::testing::Values(Arret{"AtFirstPoll", 0, false, 11}, Arret{"AfterTwoPolls", 2, false, 33},
+                                           Arret{"EscapeKey", 1, true, 22}),
+                         [](const ::testing::TestParamInfo<Arret> &i) { return std::string(i.param.nom); });
+
+TEST_F(Acquisition, FewerThanElevenMeasuresNeverLookAtTheStopButton) {
+    uniteBinaire("XYZ--", 190);
+    choisir("XYZ--", 7, 190);
+    ScriptedUser::Click(UIR, 4, 4);
+    R6tAcqLancer(parent_);
+    EXPECT_EQ(R6tMesuresG.acq.count, 7);
+    EXPECT_EQ(ScriptedUser::Pending(), 1) << "the stop button was looked at";
+    ScriptedUser::Reset();
+    enSequence(7, 190);
+    arreteeALaFin();
+    rienAutour();
+}
+
+TEST_F(Acquisition, XAndZOnly) {
+    uniteBinaire("X-Z--", 280);
+    choisir("X-Z--", 300, 280);
+    for (int i = 0; i < 300; ++i)
+        R6tMesuresG.val[1][i] = 9.0;
+    R6tAcqLancer(parent_);
+    ASSERT_EQ(R6tMesuresG.acq.count, 300);
+    EXPECT_EQ(R6tMesuresG.acq.nAxes, 2);
+    EXPECT_EQ(R6tMesuresG.acq.axisIndex[0], 0);
+    EXPECT_EQ(R6tMesuresG.acq.axisIndex[1], 2);
+    EXPECT_STREQ(R6tMesuresG.acq.channels, "X-Z--");
+    enSequence(300, 280);
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(R6tMesuresG.val[1][i], 0.0) << i;
+        const float x = float(R6tMesuresG.val[0][i]), z = float(R6tMesuresG.val[2][i]);
+        ASSERT_DOUBLE_EQ(R6tMesuresG.val[5][i], std::sqrt(double(x) * x + double(z) * z)) << i;
+        ASSERT_NE(R6tMesuresG.val[2][i], 0.0) << i;
+    }
+    arreteeALaFin();
+}
+
+TEST_F(Acquisition, AtTheUnitsHighestFrequencyNoFrameIsLost) {
+    uniteBinaire("X----", 350);
+    choisir("X----", 1400, 350);
+    R6tAcqLancer(parent_);
+    EXPECT_EQ(R6tErreur(), 0);
+    ASSERT_EQ(R6tMesuresG.acq.count, 1400);
+    enSequence(1400, 350);
+    arreteeALaFin();
+}
+
+TEST_F(Acquisition, FullRunWithTheFastUnitLosesNoFrame) {
+    r6tsim::Options o;
+    o.fastFrames = true;
+    uniteBinaire("XYZ--", 190, o);
+    choisir("XYZ--", 65535, 190);
+    R6tAcqLancer(parent_);
+    EXPECT_EQ(R6tErreur(), 0);
+    ASSERT_EQ(R6tMesuresG.acq.count, 65535);
+    enSequence(65535, 190);
+    arreteeALaFin();
+}
+
+TEST_F(Acquisition, CountBeyondTheArraysStopsAtTheirEnd) {
+    r6tsim::Options o;
+    o.fastFrames = true;
+    uniteBinaire("X----", 350, o);
+    choisir("X----", 70000, 350);
+    R6tAcqLancer(parent_);
+    EXPECT_EQ(R6tMesuresG.acq.count, 65535);
+    EXPECT_EQ(R6tG.acq.count, 70000);
+    enSequence(65535, 350);
+}
+
+TEST_F(Acquisition, HeaderTakesTheUnitsOwnFrequency) {
+    // A unit in text mode with the battery channel on and 100 Hz: the run
+    // writes the three settings; 185 Hz is not a frequency it has.
+    r6tsim::Options o;
+    demarrerUnite(o);
+    connecterUnite();
+    R6tComLireEtalon(1);
+    choisir("XYZ--", 100, 185);
+    R6tAcqLancer(parent_);
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(unite_->mode(), 3);
+    EXPECT_EQ(unite_->channels(), "XYZ--");
+    const int f = unite_->frequency();
+    EXPECT_NE(f, 185);
+    EXPECT_EQ(R6tMesuresG.acq.frequency, f);
+    EXPECT_EQ(R6tG.acq.frequency, f);
+    EXPECT_EQ(R6tMesuresG.filtre.fs, double(f));
+    // The duration stays the one computed from the chosen frequency.
+    EXPECT_DOUBLE_EQ(R6tMesuresG.acq.duration, 1.0 / 185 * 100);
+    ASSERT_EQ(R6tMesuresG.acq.count, 100);
+    enSequence(100, f);
+    arreteeALaFin();
+}
+
+TEST_F(Acquisition, ThreeBadFramesEndTheRun) {
+    r6tsim::Options o;
+    o.badFrameEvery = 1;
+    uniteBinaire("XYZ--", 190, o);
+    choisir("XYZ--", 500, 190);
+    R6tAcqLancer(parent_);
+    EXPECT_EQ(R6tErreur(), R6T_ERR_COM);
+    EXPECT_STREQ(R6tErreurTitre(), "DEFAUT COMMUNICATION : Compte rendu réponse inconnu !");
+    EXPECT_EQ(R6tMesuresG.acq.count, 0);
+    arreteeALaFin();
+    rienAutour();
+}
+
+TEST_F(Acquisition, UnitThatHangsUpEndsTheRunWithTheMeasuresStored) {
+    uniteBinaire("XYZ--", 190);
+    choisir("XYZ--", 5000, 190);
+    std::thread raccroche([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        unite_->hangUp();
+    });
+    const double t0 = Timer();
+    R6tAcqLancer(parent_);
+    raccroche.join();
+    EXPECT_LT(Timer() - t0, 10.0);
+    EXPECT_NE(R6tErreur(), 0);
+    const int n = R6tMesuresG.acq.count;
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, 5000);
+    enSequence(n, 190);
+    EXPECT_EQ(R6tG.measuring, 0);
+    rienAutour();
+}
+
+TEST_F(Acquisition, StreamNeverAcknowledgedEndsTheRun) {
+    // A unit that echoes the start command and then says nothing: it is not
+    // measuring and no error is pending, yet the run must end.
+    aides::LigneScriptee &ligne = demarrerLigne();
+    ligne.surOctet('1', "1\r");
+    ASSERT_TRUE(ouvrirPort());
+    R6tG.mode = 3;
+    std::strcpy(R6tG.channels, "XYZ--");
+    R6tG.frequency = 190;
+    choisir("XYZ--", 200, 190);
+    const double t0 = Timer();
+    R6tAcqLancer(parent_);
+    EXPECT_LT(Timer() - t0, 5.0);
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(R6tG.measuring, 0);
+    EXPECT_EQ(R6tMesuresG.acq.count, 0);
+    // Start, then the space that leaves the start sequence; nothing else.
+    EXPECT_EQ(ligne.recu(), "1 ");
+    rienAutour();
+}
+
+// ---- the settings dialog ------------------------------------------------------------
+
+struct Maximum {
+    const char *canaux;
+    int axes;
+    int max;
+};
+
+TEST_F(Acquisition, FrequencyMaximumFollowsTheAxes) {
+    const int p = LoadPanel(parent_, UIR, 7);
+    ASSERT_GT(p, 0) << GetUIErrorString(p);
+    const Maximum cas[] = {{"XYZ--", 3, 190}, {"X-Z--", 2, 280}, {"-YZ--", 2, 280},
+                           {"--Z--", 1, 350}, {"-----", 0, 350}};
+    for (const Maximum &c : cas) {
+        choisir(c.canaux, 400, 100);
+        R6tAcqEnvEcrirePanneau(p);
+        EXPECT_EQ(R6tG.acq.nAxes, c.axes) << c.canaux;
+        EXPECT_EQ(attribut(p, 3, ATTR_MAX_VALUE), c.max) << c.canaux;
+        EXPECT_EQ(attribut(p, 4, ATTR_MAX_VALUE), 65535) << c.canaux;
+        EXPECT_EQ(valeurInt(p, 9), c.canaux[0] == 'X') << c.canaux;
+        EXPECT_EQ(valeurInt(p, 8), c.canaux[1] == 'Y') << c.canaux;
+        EXPECT_EQ(valeurInt(p, 7), c.canaux[2] == 'Z') << c.canaux;
+        EXPECT_DOUBLE_EQ(valeurReel(p, 5), 4.0) << c.canaux;
+    }
+    DiscardPanel(p);
+}
+
+TEST_F(Acquisition, DialogCallbacksAndCancel) {
+    R6tG.calibre = 2;
+    choisir("X-Z--", 500, 250);
+    R6tG.acq.channels[3] = 'B';
+    struct Vu {
+        int x, y, z, freq, max, nombre, calibre;
+        double duree;
+    };
+    std::vector<Vu> vus;
+    auto lire = [&vus] {
+        const int p = ScriptedUser::FindPanel(UIR, 7);
+        vus.push_back({valeurInt(p, 9), valeurInt(p, 8), valeurInt(p, 7), valeurInt(p, 3),
+                       attribut(p, 3, ATTR_MAX_VALUE), valeurInt(p, 4), valeurInt(p, 12), valeurReel(p, 5)});
+    };
+    Lecteur &l = Lecteur::instance();
+    l.lire(lire);                         // as opened
+    ScriptedUser::Click(UIR, 7, 8);       // Y on: three axes
+    l.lire(lire);
+    ScriptedUser::Click(UIR, 7, 9);       // X off
+    ScriptedUser::Click(UIR, 7, 7);       // Z off: Y alone
+    l.lire(lire);
+    ScriptedUser::Type(UIR, 7, 4, "1000\n");
+    l.lire(lire);
+    ScriptedUser::Click(UIR, 7, 6);       // cancel
+
+    EXPECT_EQ(R6tAcqEnvDialogue(parent_), 0);
+    EXPECT_EQ(ScriptedUser::Pending(), 0);
+    ASSERT_EQ(vus.size(), 4u);
+    EXPECT_EQ(vus[0].x, 1);
+    EXPECT_EQ(vus[0].y, 0);
+    EXPECT_EQ(vus[0].z, 1);
+    EXPECT_EQ(vus[0].freq, 250);
+    EXPECT_EQ(vus[0].max, 280);
+    EXPECT_EQ(vus[0].nombre, 500);
+    EXPECT_EQ(vus[0].calibre, 2);
+    EXPECT_DOUBLE_EQ(vus[0].duree, 2.0);
+    // Three axes put the frequency at their maximum, one axis at its own.
+    EXPECT_EQ(vus[1].y, 1);
+    EXPECT_EQ(vus[1].freq, 190);
+    EXPECT_EQ(vus[1].max, 190);
+    EXPECT_EQ(vus[2].x, 0);
+    EXPECT_EQ(vus[2].y, 1);
+    EXPECT_EQ(vus[2].z, 0);
+    EXPECT_EQ(vus[2].freq, 350);
+    EXPECT_EQ(vus[2].max, 350);
+    EXPECT_EQ(vus[3].nombre, 1000);
+    EXPECT_DOUBLE_EQ(vus[3].duree, 1000.0 / 350.0);
+    // Cancel keeps what the callbacks took.
+    EXPECT_EQ(R6tG.acq.count, 1000);
+    EXPECT_EQ(R6tG.acq.frequency, 350);
+    EXPECT_EQ(std::string(R6tG.acq.channels, 5), "-Y-B-");
+    EXPECT_EQ(R6tG.acq.nAxes, 1);
+    EXPECT_EQ(R6tG.acq.axisIndex[0], 1);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 7), 0);
+    int dim = -1;
+    GetPanelAttribute(parent_, ATTR_DIMMED, &dim);
+    EXPECT_EQ(dim, 0);
+}
+
+TEST_F(Acquisition, OkReadsThePanel) {
+    choisir("XYZ--", 200, 190);
+    ScriptedUser::Type(UIR, 7, 4, "380\n");
+    ScriptedUser::Click(UIR, 7, 2);
+    EXPECT_EQ(R6tAcqEnvDialogue(parent_), 1);
+    EXPECT_EQ(R6tG.acq.count, 380);
+    EXPECT_EQ(R6tG.acq.frequency, 190);
+    EXPECT_DOUBLE_EQ(R6tG.acq.duration, 2.0);
+    EXPECT_EQ(R6tG.acq.nAxes, 3);
+}
+
+TEST_F(Acquisition, OkWithNoAxisTakesXAlone) {
+    choisir("-----", 200, 100);
+    R6tG.acq.axisIndex[0] = 2;
+    ScriptedUser::Click(UIR, 7, 2);
+    EXPECT_EQ(R6tAcqEnvDialogue(parent_), 1);
+    EXPECT_EQ(std::string(R6tG.acq.channels, 5), "X----");
+    EXPECT_EQ(R6tG.acq.nAxes, 1);
+    EXPECT_EQ(R6tG.acq.axisIndex[0], 0);
+}
+
+TEST_F(Acquisition, DialogEndsOnAPendingErrorOrTheQuitFlag) {
+    choisir("XYZ--", 200, 190);
+    R6tFormerErreur(R6T_ERR_COM, "titre", "message");
+    EXPECT_EQ(R6tAcqEnvDialogue(parent_), 0);
+    R6tDeplanter();
+    R6tQuitG = 1;
+    EXPECT_EQ(R6tAcqEnvDialogue(parent_), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 7), 0);
+    int dim = -1;
+    GetPanelAttribute(parent_, ATTR_DIMMED, &dim);
+    EXPECT_EQ(dim, 0);
+}
+
+}  // namespace

@@ -1,0 +1,528 @@
+// Acquisition files: the record's file image, title lines, the comment
+// dialog, save, load and the text export.
+#include "lecteur.h"
+#include "sonde.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "interface/R6tDyn.h"
+#include "interface/R6tGere.h"
+#include "platform/ui/scripted_user.h"
+#include "platform/ui/ui.h"
+#include "platform/util/octets.h"
+#include "platform/util/util.h"
+
+namespace {
+
+using aides::DossierTemp;
+using aides::Lecteur;
+using aides::Sonde;
+
+const char UIR[] = "FR6t_FR.uir";
+constexpr size_t TAILLE = R6T_MESURES_SIZE;
+
+std::unique_ptr<R6tMesures> nouveau() {
+    std::unique_ptr<R6tMesures> m(new R6tMesures);
+    std::memset(m.get(), 0, sizeof *m);
+    return m;
+}
+
+// A record image of random bytes with a valid count and ended texts.
+std::vector<uint8_t> imageAleatoire(int count, unsigned graine) {
+    std::vector<uint8_t> img(TAILLE);
+    std::mt19937 g(graine);
+    for (auto &b : img)
+        b = uint8_t(g());
+    octets::putI32(img.data() + 12, count);
+    img[7] = 0;                   // channels
+    img[4194320 + 500] = 0;       // comment
+    img[4195344 + 127] = 0;       // title 1
+    img[4195472 + 60] = 0;        // title 2
+    return img;
+}
+
+std::string texte(const std::vector<uint8_t> &v) { return std::string(v.begin(), v.end()); }
+
+class Fichiers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedUser::Reset();
+        ScriptedUser::SetTimeout(60);
+        Sonde::instance().lues().clear();
+        Lecteur::instance().vider();
+        R6tDeplanter();
+        R6tG.connected = 0;
+        m = nouveau();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(Sonde::toutJoue()) << "a box that was expected did not show";
+        ScriptedUser::Reset();
+        R6tDeplanter();
+    }
+    // The one error box read, with its texts.
+    void boiteLue(const char *entete, const std::string &message) {
+        auto &l = Sonde::instance().lues();
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(l[0].entete, entete);
+        EXPECT_EQ(l[0].message, message);
+        EXPECT_EQ(l[0].detail, "");
+        EXPECT_EQ(l[0].bouton3, "__VALIDER");
+        EXPECT_EQ(l[0].bouton2Visible, 0);
+        l.clear();
+    }
+    void erreurExport() {
+        EXPECT_EQ(R6tErreur(), R6T_ERR_IHM);
+        EXPECT_STREQ(R6tErreurTitre(), "SAUVEGARDE MESURES :");
+        EXPECT_STREQ(R6tErreurMessage(), "Problème ouverture fichier ASCII ?");
+        R6tDeplanter();
+    }
+    DossierTemp dossier;
+    std::unique_ptr<R6tMesures> m;
+};
+
+// ---- file image ---------------------------------------------------------------------
+
+TEST_F(Fichiers, RecordImageAtItsOffsets) {
+    std::memcpy(m->acq.channels, "X-Z--", 6);
+    m->acq.count = 0x01020304;
+    m->acq.frequency = 350;
+    m->acq.duration = 2.5;
+    m->val[0][0] = 1.5;
+    m->val[7][65534] = -3.25;
+    m->val[5][100] = 0.125;
+    std::strcpy(m->comment, "commentaire");
+    std::strcpy(m->titre1, "titre 1");
+    std::strcpy(m->titre2, "titre 2");
+    m->filtre.on = 1;
+    m->filtre.order = 4;
+    m->filtre.onCopy = 1;
+    m->filtre.fs = 190.0;
+    m->filtre.fc = 12.5;
+    std::vector<uint8_t> img(TAILLE, 0xEE);
+    R6tMesuresVersOctets(m.get(), img.data());
+    const uint8_t *p = img.data();
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(p), 5), "X-Z--");
+    EXPECT_EQ(p[12], 0x04);
+    EXPECT_EQ(p[15], 0x01);
+    EXPECT_EQ(octets::getI32(p + 16), 350);
+    EXPECT_EQ(octets::getF64(p + 72), 2.5);
+    EXPECT_EQ(octets::getF64(p + 80), 1.5);
+    EXPECT_EQ(octets::getF64(p + 80 + 7 * 524280 + 8 * 65534), -3.25);
+    EXPECT_EQ(octets::getF64(p + 2621480 + 800), 0.125);
+    EXPECT_STREQ(reinterpret_cast<const char *>(p + 4194320), "commentaire");
+    EXPECT_STREQ(reinterpret_cast<const char *>(p + 4195344), "titre 1");
+    EXPECT_STREQ(reinterpret_cast<const char *>(p + 4195472), "titre 2");
+    EXPECT_EQ(octets::getI32(p + 4195600), 1);
+    EXPECT_EQ(octets::getI32(p + 4195604), 4);
+    EXPECT_EQ(octets::getI32(p + 4195608), 1);
+    EXPECT_EQ(octets::getF64(p + 4195616), 190.0);
+    EXPECT_EQ(octets::getF64(p + 4195624), 12.5);
+    // Decoded back, the record is the same.
+    auto r = nouveau();
+    R6tMesuresDepuisOctets(r.get(), img.data());
+    EXPECT_EQ(std::memcmp(r.get(), m.get(), sizeof *m), 0);
+}
+
+TEST_F(Fichiers, SaveAndLoadRoundTripByteForByte) {
+    const std::vector<uint8_t> img = imageAleatoire(1234, 7);
+    R6tMesuresDepuisOctets(m.get(), img.data());
+    const std::string chemin = dossier.fichier("essai.r6tcq");
+    R6tAcqSauver(chemin.c_str(), m.get());
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(aides::lireFichier(chemin), img);
+    EXPECT_EQ(dossier.noms(), (std::vector<std::string>{"essai.r6tcq", "essai.txt"}));
+
+    auto r = nouveau();
+    std::memset(r.get(), 0x55, sizeof *r);
+    ASSERT_EQ(R6tAcqCharger(chemin.c_str(), r.get()), 1);
+    std::vector<uint8_t> relu(TAILLE);
+    R6tMesuresVersOctets(r.get(), relu.data());
+    EXPECT_TRUE(relu == img);
+
+    // A second save replaces the file whole.
+    const std::vector<uint8_t> autre = imageAleatoire(3, 8);
+    R6tMesuresDepuisOctets(m.get(), autre.data());
+    R6tAcqSauver(chemin.c_str(), m.get());
+    EXPECT_TRUE(aides::lireFichier(chemin) == autre);
+    EXPECT_EQ(dossier.noms(), (std::vector<std::string>{"essai.r6tcq", "essai.txt"}));
+}
+
+TEST_F(Fichiers, SaveWritesTheExportBeside) {
+    const std::string chemin = dossier.fichier("essai.r6tcq");
+    R6tAcqSauver(chemin.c_str(), m.get());
+    EXPECT_EQ(aides::lireFichier(chemin).size(), TAILLE);
+    const std::string t = texte(aides::lireFichier(dossier.fichier("essai.txt")));
+    const std::string premiere = "FICHIER :\t" + dossier.fichier("essai.txt") + "\r\n";
+    EXPECT_EQ(t.substr(0, premiere.size()), premiere);
+}
+
+// ---- load ---------------------------------------------------------------------------
+
+struct Mauvais {
+    const char *nom;
+    long taille;     // -1: no file
+    int count;
+    const char *message;
+};
+
+void PrintTo(const Mauvais &c, std::ostream *os) { *os << c.nom; }
+
+class ChargementRefuse : public Fichiers, public ::testing::WithParamInterface<Mauvais> {};
+
+TEST_P(ChargementRefuse, LeavesTheRecordWhole) {
+    const Mauvais &c = GetParam();
+    const std::string chemin = dossier.fichier("mauvais.r6tcq");
+    if (c.taille >= 0) {
+        std::vector<uint8_t> img = imageAleatoire(c.count, 3);
+        img.resize(size_t(c.taille), 0x11);
+        ASSERT_TRUE(aides::ecrireFichier(chemin, img));
+    }
+    const std::vector<uint8_t> avant = imageAleatoire(10, 4);
+    R6tMesuresDepuisOctets(m.get(), avant.data());
+    auto copie = nouveau();
+    std::memcpy(copie.get(), m.get(), sizeof *m);
+
+    Sonde::instance().lireEtFermer(3);
+    EXPECT_EQ(R6tAcqCharger(chemin.c_str(), m.get()), 0);
+    boiteLue("Charger mesures :", "Fichier " + chemin + " " + c.message);
+    EXPECT_EQ(std::memcmp(copie.get(), m.get(), sizeof *m), 0);
+    EXPECT_EQ(R6tErreur(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fichiers, ChargementRefuse,
+    ::testing::Values(Mauvais{"Missing", -1, 0, "inexistant !"}, Mauvais{"Empty", 0, 0, "incorrect !"},
+                      Mauvais{"OneByte", 1, 0, "incorrect !"}, Mauvais{"HeaderOnly", 80, 5, "incorrect !"},
+                      Mauvais{"OneByteShort", long(TAILLE) - 1, 5, "incorrect !"},
+                      Mauvais{"OneByteOver", long(TAILLE) + 1, 5, "incorrect !"},
+                      Mauvais{"Twice", 2 * long(TAILLE), 5, "incorrect !"},
+                      Mauvais{"NegativeCount", long(TAILLE), -1, "incorrect !"},
+                      Mauvais{"CountBeyondTheArrays", long(TAILLE), 65536, "incorrect !"},
+                      Mauvais{"HugeCount", long(TAILLE), 0x7FFFFFFF, "incorrect !"}),
+    [](const ::testing::TestParamInfo<Mauvais> &i) { return std::string(i.param.nom); });
+
+TEST_F(Fichiers, LoadTakesTheLimitsOfTheCount) {
+    for (int count : {0, 65535}) {
+        const std::string chemin = dossier.fichier("limite.r6tcq");
+        ASSERT_TRUE(aides::ecrireFichier(chemin, imageAleatoire(count, 5)));
+        ASSERT_EQ(R6tAcqCharger(chemin.c_str(), m.get()), 1) << count;
+        EXPECT_EQ(m->acq.count, count);
+    }
+}
+
+TEST_F(Fichiers, TextsWithoutTerminatorAreCutAtTheirField) {
+    std::vector<uint8_t> img = imageAleatoire(2, 6);
+    std::memset(img.data(), 'C', 8);
+    std::memset(img.data() + 4194320, 'B', 1024);
+    std::memset(img.data() + 4195344, 'A', 128);
+    std::memset(img.data() + 4195472, 'D', 128);
+    const std::string chemin = dossier.fichier("sans_zero.r6tcq");
+    ASSERT_TRUE(aides::ecrireFichier(chemin, img));
+    ASSERT_EQ(R6tAcqCharger(chemin.c_str(), m.get()), 1);
+    EXPECT_EQ(std::string(m->acq.channels), std::string(7, 'C'));
+    EXPECT_EQ(std::string(m->comment), std::string(1023, 'B'));
+    EXPECT_EQ(std::string(m->titre1), std::string(127, 'A'));
+    EXPECT_EQ(std::string(m->titre2), std::string(127, 'D'));
+    // Such a record exports without reading beyond its fields.
+    R6tAcqExporterTexte(dossier.fichier("sans_zero.txt").c_str(), m.get());
+    const std::string t = texte(aides::lireFichier(dossier.fichier("sans_zero.txt")));
+    EXPECT_NE(t.find("\r\n" + std::string(127, 'A') + "\r\n" + std::string(127, 'D') + "\r\n"), std::string::npos);
+    EXPECT_NE(t.find("COMMENTAIRE :\r\n" + std::string(1023, 'B') + "\r\n\r\n\r\nMESURES :"), std::string::npos);
+}
+
+// ---- save failures ------------------------------------------------------------------
+
+TEST_F(Fichiers, SaveIntoAFolderThatRefusesIt) {
+    const std::string chemin = dossier.fichier("absent/essai.r6tcq");
+    Sonde::instance().lireEtFermer(3);
+    R6tAcqSauver(chemin.c_str(), m.get());
+    boiteLue("Sauver mesures :", "Problème ouverture fichier ?");
+    erreurExport();
+    EXPECT_TRUE(dossier.noms().empty());
+}
+
+TEST_F(Fichiers, SaveOntoAFullDiskKeepsTheOldFile) {
+    const std::string chemin = dossier.fichier("essai.r6tcq");
+    const std::vector<uint8_t> ancien = imageAleatoire(4, 9);
+    ASSERT_TRUE(aides::ecrireFichier(chemin, ancien));
+    // 65535 rows make an export far longer than the limit too.
+    R6tMesuresDepuisOctets(m.get(), imageAleatoire(65535, 10).data());
+
+    struct sigaction ign {}, avant {};
+    ign.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ign, &avant);
+    rlimit lim{}, limAvant{};
+    getrlimit(RLIMIT_FSIZE, &limAvant);
+    lim.rlim_cur = 1 << 20;
+    lim.rlim_max = limAvant.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    Sonde::instance().lireEtFermer(3);
+    R6tAcqSauver(chemin.c_str(), m.get());
+    setrlimit(RLIMIT_FSIZE, &limAvant);
+    sigaction(SIGXFSZ, &avant, nullptr);
+
+    boiteLue("Sauver mesures :", "Problème écriture fichier ?");
+    erreurExport();
+    EXPECT_TRUE(aides::lireFichier(chemin) == ancien);
+    // No temporary file left behind.
+    EXPECT_EQ(dossier.noms(), (std::vector<std::string>{"essai.r6tcq", "essai.txt"}));
+}
+
+TEST_F(Fichiers, ExportFailingPartWayRaisesThePendingError) {
+    m->acq.count = 100;
+    R6tAcqExporterTexte("/dev/full", m.get());
+    erreurExport();
+    R6tAcqExporterTexte(dossier.fichier("absent/essai.txt").c_str(), m.get());
+    erreurExport();
+}
+
+TEST_F(Fichiers, PathShorterThanFiveCharacters) {
+    for (const char *chemin : {"/tmp", ""}) {
+        Sonde::instance().lireEtFermer(3);
+        R6tAcqSauver(chemin, m.get());
+        boiteLue("Sauver mesures :", "Problème ouverture fichier ?");
+        erreurExport();
+    }
+}
+
+// ---- text export ----------------------------------------------------------------------
+
+// A small acquisition with known values, the shown ones filtered.
+void petiteAcquisition(R6tMesures *m) {
+    m->acq.count = 3;
+    const double t[3] = {10.0, 10.005, 10.01};
+    const double raw[4][3] = {{0.1234, -0.5, 1.0}, {0.0, 0.25, -1.2346}, {0.98765, 1.0, 1.0}, {1.5, 1.25, 2.0}};
+    const double shown[4][3] = {{0.12, -0.49, 0.999}, {0.001, 0.2, -1.2}, {0.9876, 0.9999, 1.0005}, {1.4, 1.3, 1.9}};
+    const int idx[4] = {0, 1, 2, 5};
+    for (int i = 0; i < 3; ++i) {
+        m->val[7][i] = t[i];
+        for (int k = 0; k < 4; ++k) {
+            m->val[idx[k]][i] = raw[k][i];
+            R6tAcqAffichageG[idx[k]][i] = shown[k][i];
+        }
+    }
+    std::strcpy(m->titre1, "ACQUISITION du 01/02/2026 à 03:04:05");
+    std::strcpy(m->titre2, "Durée :  0.010 s, 3 mesures (période : 200 Hz).");
+    std::strcpy(m->comment, "Essai à 100 % : %d %s %n\nseconde ligne");
+}
+
+TEST_F(Fichiers, ExportBytesUnderACommaLocale) {
+    petiteAcquisition(m.get());
+    const std::string chemin = dossier.fichier("petite.txt");
+    {
+        aides::LocaleNumerique virgule("fr_FR.utf8");
+        ASSERT_TRUE(virgule.active()) << "no comma locale on this system";
+        R6tAcqExporterTexte(chemin.c_str(), m.get());
+    }
+    EXPECT_EQ(R6tErreur(), 0);
+    const std::string t = texte(aides::lireFichier(chemin));
+    // Lines 2 and 3 hold the date and the time of the export.
+    const std::string l1 = "FICHIER :\t" + chemin + "\r\n";
+    ASSERT_EQ(t.substr(0, l1.size()), l1);
+    size_t p = l1.size();
+    ASSERT_EQ(t.substr(p, 7), "Date :\t");
+    EXPECT_EQ(t[p + 9], '/');
+    EXPECT_EQ(t[p + 12], '/');
+    ASSERT_EQ(t.substr(p + 17, 2), "\r\n");
+    p += 19;
+    ASSERT_EQ(t.substr(p, 8), "Heure :\t");
+    EXPECT_EQ(t[p + 10], ':');
+    EXPECT_EQ(t[p + 13], ':');
+    ASSERT_EQ(t.substr(p + 16, 2), "\r\n");
+    p += 18;
+    const std::string reste =
+        "\r\n"
+        "ACQUISITION du 01/02/2026 à 03:04:05\r\n"
+        "Durée :  0.010 s, 3 mesures (période : 200 Hz).\r\n"
+        "\r\n"
+        "COMMENTAIRE :\r\n"
+        "Essai à 100 % : %d %s %n\r\nseconde ligne"
+        "\r\n\r\n\r\n"
+        "MESURES :\r\n"
+        "     Index\t     Temps\t     Axe X\t     Axe X\t     Axe Y\t     Axe Y\t     Axe Z\t     Axe Z\t"
+        "    Module\t    Module\t\r\n"
+        "          \t       (s)\t       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t"
+        "       (g)\t   Flt (g)\t\r\n"
+        "         0\t    0.0000\t     0.123\t     0.120\t     0.000\t     0.001\t     0.988\t     0.988\t"
+        "     1.500\t     1.400\t\r\n"
+        "         1\t    0.0050\t    -0.500\t    -0.490\t     0.250\t     0.200\t     1.000\t     1.000\t"
+        "     1.250\t     1.300\t\r\n"
+        "         2\t    0.0100\t     1.000\t     0.999\t    -1.235\t    -1.200\t     1.000\t     1.000\t"
+        "     2.000\t     1.900\t\r\n"
+        "\r\n";
+    EXPECT_EQ(t.substr(p), reste);
+}
+
+TEST_F(Fichiers, ExportOfNoMeasure) {
+    const std::string chemin = dossier.fichier("vide.txt");
+    R6tAcqExporterTexte(chemin.c_str(), m.get());
+    const std::string t = texte(aides::lireFichier(chemin));
+    const std::string fin =
+        "MESURES :\r\n"
+        "     Index\t     Temps\t     Axe X\t     Axe X\t     Axe Y\t     Axe Y\t     Axe Z\t     Axe Z\t"
+        "    Module\t    Module\t\r\n"
+        "          \t       (s)\t       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t"
+        "       (g)\t   Flt (g)\t\r\n"
+        "\r\n";
+    ASSERT_GE(t.size(), fin.size());
+    EXPECT_EQ(t.substr(t.size() - fin.size()), fin);
+    EXPECT_NE(t.find("COMMENTAIRE :\r\n\r\n\r\n\r\nMESURES"), std::string::npos);
+}
+
+TEST_F(Fichiers, ExportHasOneRowPerMeasure) {
+    m->acq.count = 65535;
+    for (int i = 0; i < 65535; ++i)
+        m->val[7][i] = 5.0 + i * 0.01;
+    const std::string chemin = dossier.fichier("grande.txt");
+    R6tAcqExporterTexte(chemin.c_str(), m.get());
+    const std::string t = texte(aides::lireFichier(chemin));
+    size_t lignes = 0;
+    for (size_t p = t.find("\r\n"); p != std::string::npos; p = t.find("\r\n", p + 2))
+        ++lignes;
+    // 14 lines before the rows (the comment is empty), the closing blank line.
+    EXPECT_EQ(lignes, 14u + 65535u + 1u);
+    EXPECT_NE(t.find("\r\n     65534\t  655.3400\t"), std::string::npos);
+    // Every line feed ends a CR LF.
+    EXPECT_EQ(size_t(std::count(t.begin(), t.end(), '\n')), lignes);
+}
+
+// ---- title lines ------------------------------------------------------------------------
+
+TEST_F(Fichiers, TitleLines) {
+    R6tMesures &r = R6tMesuresG;
+    r.acq.count = 201;
+    r.acq.frequency = 100;
+    for (int i = 0; i < 201; ++i)
+        r.val[7][i] = 3.0 + i * 0.01;
+    int j0, mo0, a0;
+    GetSystemDate(&mo0, &j0, &a0);
+    R6tAcqTitres(1);
+    const std::string t1 = r.titre1;
+    ASSERT_EQ(t1.size(), std::strlen("ACQUISITION du 01/02/2026 à 03:04:05"));
+    EXPECT_EQ(t1.substr(0, 15), "ACQUISITION du ");
+    char annee[8];
+    std::snprintf(annee, sizeof annee, "/%04d ", a0);
+    EXPECT_EQ(t1.substr(20, 6), annee);
+    EXPECT_EQ(t1.substr(26, 2), "à ");
+    EXPECT_STREQ(r.titre2, "Durée :  2.000 s, 201 mesures (période : 100 Hz).");
+
+    struct Idle {
+        char data;
+        int count;
+        unsigned char connected;
+        const char *ligne2;
+    };
+    const Idle cas[] = {{0, 201, 1, "Lancer ou charger une acquisition enregistrée ..."},
+                        {0, 201, 0, "Charger une acquisition enregistrée ..."},
+                        {1, 0, 1, "Lancer ou charger une acquisition enregistrée ..."},
+                        {1, 0, 0, "Charger une acquisition enregistrée ..."}};
+    for (const Idle &c : cas) {
+        r.acq.count = c.count;
+        R6tG.connected = c.connected;
+        R6tAcqTitres(c.data);
+        EXPECT_STREQ(r.titre1, "ACQUISITION");
+        EXPECT_STREQ(r.titre2, c.ligne2);
+    }
+    R6tG.connected = 0;
+    r.acq.count = 0;
+}
+
+// ---- comment dialog ------------------------------------------------------------------------
+
+class Commentaire : public Fichiers {
+protected:
+    void SetUp() override {
+        Fichiers::SetUp();
+        parent_ = NewPanel(0, "Acquisition", 60, 60, 420, 640);
+        ASSERT_GT(parent_, 0);
+        DisplayPanel(parent_);
+    }
+    void TearDown() override {
+        DiscardPanel(parent_);
+        Fichiers::TearDown();
+    }
+    struct Vu {
+        std::string entete, texte;
+        int mode = -1, dim = -1;
+    };
+    void lire(Vu *v) {
+        const int parent = parent_;
+        Lecteur::instance().lire([v, parent] {
+            const int p = ScriptedUser::FindPanel(UIR, 11);
+            v->entete = aides::valeurTexte(p, 6);
+            v->texte = aides::valeurTexte(p, 3);
+            v->mode = aides::attribut(p, 3, ATTR_CTRL_MODE);
+            GetPanelAttribute(parent, ATTR_DIMMED, &v->dim);
+        });
+    }
+    int parent_ = 0;
+};
+
+TEST_F(Commentaire, EditReplacesTheComment) {
+    char com[R6T_COMMENTAIRE_SIZE] = "ancien";
+    Vu v;
+    lire(&v);
+    ScriptedUser::Type(UIR, 11, 3, "Essai %d à 50 %\nligne 2");
+    ScriptedUser::Click(UIR, 11, 2);
+    R6tAcqCommentaire(parent_, 1, com);
+    EXPECT_EQ(ScriptedUser::Pending(), 0);
+    EXPECT_EQ(v.entete, "Saisir commentaire ci-dessous :");
+    EXPECT_EQ(v.texte, "");      // never the stored comment
+    EXPECT_EQ(v.mode, VAL_HOT);
+    EXPECT_EQ(v.dim, 1);
+    EXPECT_STREQ(com, "Essai %d à 50 %\nligne 2");
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 11), 0);
+    int dim = -1;
+    GetPanelAttribute(parent_, ATTR_DIMMED, &dim);
+    EXPECT_EQ(dim, 0);
+}
+
+TEST_F(Commentaire, EditKeepsAtMost1023Characters) {
+    char com[R6T_COMMENTAIRE_SIZE + 8];
+    std::memset(com, 'z', sizeof com);
+    const std::string long_ = std::string(1000, 'a') + std::string(100, 'b');
+    ScriptedUser::Type(UIR, 11, 3, long_.c_str());
+    ScriptedUser::Click(UIR, 11, 2);
+    R6tAcqCommentaire(parent_, 1, com);
+    EXPECT_EQ(std::string(com), long_.substr(0, 1023));
+    EXPECT_EQ(com[R6T_COMMENTAIRE_SIZE], 'z') << "written beyond the field";
+}
+
+TEST_F(Commentaire, EditClosedEmptyLeavesAnEmptyComment) {
+    char com[R6T_COMMENTAIRE_SIZE] = "ancien";
+    ScriptedUser::Click(UIR, 11, 2);
+    R6tAcqCommentaire(0, 1, com);
+    EXPECT_STREQ(com, "");
+}
+
+TEST_F(Commentaire, ViewShowsTheCommentReadOnly) {
+    char com[R6T_COMMENTAIRE_SIZE] = "Mesure du pendule\nsans frottement";
+    Vu v;
+    lire(&v);
+    ScriptedUser::Type(UIR, 11, 3, "ajout");   // an indicator takes no typing
+    ScriptedUser::Click(UIR, 11, 2);
+    R6tAcqCommentaire(parent_, 0, com);
+    EXPECT_EQ(v.entete, "Commentaire :");
+    EXPECT_EQ(v.texte, "Mesure du pendule\nsans frottement");
+    EXPECT_EQ(v.mode, VAL_INDICATOR);
+    EXPECT_STREQ(com, "Mesure du pendule\nsans frottement");
+}
+
+TEST_F(Commentaire, ViewOfAnEmptyCommentDoesNothing) {
+    char com[R6T_COMMENTAIRE_SIZE] = "";
+    R6tAcqCommentaire(parent_, 0, com);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 11), 0);
+    int dim = -1;
+    GetPanelAttribute(parent_, ATTR_DIMMED, &dim);
+    EXPECT_EQ(dim, 0);
+}
+
+}  // namespace
