@@ -5,6 +5,7 @@
 #include "interface/R6tGere.h"
 #include "interface/R6tDyn.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tOgl.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
 #include "support/GenUtil.h"
@@ -23,9 +24,9 @@ const int SURVOL_ACCUEIL[2] = {BP_DEMARRER, BP_FIN};
 void R6tEnregistrerRappels(void) {
     RegisterPanelCallback("FR6tGere", FR6tGere);
     RegisterCtrlCallback("FR6tMesOn", FR6tMesOn);
-    RegisterCtrlCallback("FR6tBpVue3d", FR6tBpVue3d);
     R6tGereEnregistrer();
     R6tDynEnregistrer();
+    R6t3dEnregistrer();
 }
 
 int R6tAccueil(int *top, int *left) {

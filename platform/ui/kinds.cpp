@@ -820,6 +820,7 @@ void registerBuiltinKinds() {
     add<LabelControl>("label");
     registerSplitterKind();
     registerStripChartKind();
+    registerGraphKind();
 }
 
 }  // namespace r6tui

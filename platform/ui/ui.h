@@ -242,7 +242,8 @@ int AddPanelToSplitter(int panel, int splitter, int edge, int childPanel, int re
 // (jumps a screen when the screen is full); other values are refused.
 // Changing the points per screen keeps the newest points that fit. A value
 // that is not finite leaves a gap in the trace. A dimmed chart is greyed and
-// still takes points. A bad trace number gives UIE_BadIndex.
+// still takes points. A bad trace number gives UIE_BadIndex. The X axis of a
+// strip chart counts the points and follows them: a manual X range is refused.
 int PlotStripChart(int panel, int control, const double *values, int count, int skip);
 int ClearStripChart(int panel, int control);
 // Trace attributes (ATTR_TRACE_COLOR, ATTR_PLOT_STYLE, ATTR_LINE_STYLE) of
@@ -257,3 +258,45 @@ enum { VAL_XAXIS = 0, VAL_LEFT_YAXIS = 1 };
 enum { VAL_MANUAL = 0, VAL_AUTOSCALE = 1 };
 int SetAxisScalingMode(int panel, int control, int axis, int mode, double min, double max);
 int GetAxisScalingMode(int panel, int control, int axis, int *mode, double *min, double *max);
+
+// ---- graphs -----------------------------------------------------------------
+// Kind "graph": plots of y against x, each known by a handle (> 0, never reused
+// by the graph). Cursor 1 stands on a point of one plot, by index: a click
+// puts it on the plot's point nearest by X, the Left and Right keys move it
+// point by point (a click or Tab gives the graph the keyboard focus); each such
+// user placement commits (EVENT_COMMIT). With zoom enabled
+// (ATTR_ENABLE_ZOOM_AND_PAN), Ctrl + left-button drag zooms to the rectangle
+// and Ctrl + right click zooms back to the ranges before the last zoom (with
+// none left, the X axis spans the whole data); both raise EVENT_ZOOM to the
+// control's callback and make the zoomed axes manual, their range read back
+// with GetAxisScalingMode. Zoom style (ATTR_ZOOM_STYLE): VAL_ZOOM_X_ONLY zooms
+// the X axis to the rectangle's width, VAL_ZOOM_TO_RECT both axes. A plain
+// click still moves the cursor when zoom is on. Program calls raise no event.
+// Non-finite values are not drawn (gaps) and never move the cursor off its index.
+enum { VAL_DOUBLE = 4 };                  // data type of PlotXY's arrays
+enum { VAL_ALL_PLOTS = -1 };              // DeleteGraphPlot: every plot
+enum { VAL_ZOOM_X_ONLY = 0, VAL_ZOOM_TO_RECT = 1 };
+// Plots count points of y against x (both VAL_DOUBLE) with a plot style (5 fat
+// line, 0 or any other a thin one), a line style (0 solid, 1 dash, 2 dot,
+// 3 dash-dot, 4 dash-dot-dot), a colour 0xRRGGBB; the point style is kept and
+// no point marker is drawn (the curves are lines); pointFrequency must be >= 1.
+// Returns the plot handle, or a negative UIE_ code (UIE_BadControl when the
+// control is not a graph, UIE_BadValue for null arrays, count < 1, another
+// data type). The points are copied. When cursor 1 stands on no plot it goes
+// to index 0 of the new one.
+int PlotXY(int panel, int control, const double *x, const double *y, int count, int xType, int yType,
+           int plotStyle, int pointStyle, int lineStyle, int pointFrequency, int colour);
+// Removes one plot or VAL_ALL_PLOTS; the graph is redrawn at the next pass of
+// the window system whatever refresh says. A cursor whose plot goes moves to
+// the first plot left. UIE_BadValue for a handle the graph does not hold.
+int DeleteGraphPlot(int panel, int control, int plot, int refresh);
+// Cursor 1 on a plot at a point index (0 .. count - 1). UIE_BadValue for
+// another cursor or an unknown plot, UIE_BadIndex for an index outside the
+// plot; the cursor then stays where it was.
+int SetGraphCursorIndex(int panel, int control, int cursor, int plot, int index);
+// Where cursor 1 stands. On failure (no plot, bad cursor...) *plot and *index
+// are set to 0 and a negative code is returned.
+int GetGraphCursorIndex(int panel, int control, int cursor, int *plot, int *index);
+// Cursor attributes: ATTR_CURSOR_COLOR (0xRRGGBB, VAL_TRANSPARENT hides it).
+int SetCursorAttribute(int panel, int control, int cursor, int attribute, int value);
+int GetCursorAttribute(int panel, int control, int cursor, int attribute, int *value);

@@ -213,9 +213,10 @@ using ControlFactory = std::function<std::unique_ptr<Control>(Panel *, int)>;
 void registerKind(const QString &kind, ControlFactory factory);
 const ControlFactory *findKind(const QString &kind);
 void registerBuiltinKinds();
-// Kinds with a source file of their own (splitter.cpp, stripchart.cpp).
+// Kinds with a source file of their own (splitter.cpp, stripchart.cpp, graph.cpp).
 void registerSplitterKind();
 void registerStripChartKind();
+void registerGraphKind();
 
 // ---- panels -------------------------------------------------------------------
 class Panel {

@@ -95,9 +95,12 @@ TEST_F(UiSplitter, TopReadBackAfterEachMoveAndMovesAddUp) {
     ASSERT_EQ(OperateSplitter(p, 2, 11), 0);
     GetCtrlAttribute(p, 2, ATTR_LEFT, &left);
     EXPECT_EQ(left, 431);
-    // The widgets are where the attributes say.
+    // The bar is drawn where the attribute says.
+    ASSERT_EQ(SetCtrlAttribute(p, 68, ATTR_FRAME_COLOR, 0x00FF00), 0);
     ASSERT_EQ(DisplayPanel(p), 0);
-    EXPECT_EQ(ScriptedUser::PrintedPixel(p, 0, 0) >= 0, true);
+    EXPECT_EQ(ScriptedUser::PrintedPixel(p, 200, 128), 0x00FF00);
+    EXPECT_EQ(ScriptedUser::PrintedPixel(p, 200, 132), 0x00FF00);
+    EXPECT_NE(ScriptedUser::PrintedPixel(p, 200, 121), 0x00FF00) << "drawn at its old place";
 }
 
 TEST_F(UiSplitter, SettingTheTopMovesLikeOperateSplitter) {
@@ -128,10 +131,41 @@ TEST_F(UiSplitter, MoveStopsWhereAnAttachedControlWouldVanish) {
     EXPECT_EQ(geometryOf(p, 57).height, 200);
 }
 
+// Whatever the moves, no control gets a negative size and the stretched
+// edges stay against their splitters.
+TEST_F(UiSplitter, RandomMovesKeepSizesAndEdges) {
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % 401) - 200;
+    };
+    const int splitters[] = {68, 67, 65, 2};
+    for (int i = 0; i < 400; ++i) {
+        const int s = splitters[i % 4];
+        ASSERT_EQ(OperateSplitter(p, s, next()), 0);
+        for (int id : {58, 57, 56, 7, 8, 23, 30}) {
+            const Geometry g = geometryOf(p, id);
+            ASSERT_GE(g.width, 0) << "control " << id << " after move " << i;
+            ASSERT_GE(g.height, 0) << "control " << id << " after move " << i;
+        }
+        const Geometry s68 = geometryOf(p, 68), s67 = geometryOf(p, 67), s65 = geometryOf(p, 65),
+                       s2 = geometryOf(p, 2);
+        const Geometry c58 = geometryOf(p, 58), c57 = geometryOf(p, 57), c56 = geometryOf(p, 56),
+                       t30 = geometryOf(p, 30);
+        ASSERT_EQ(c58.top + c58.height, s68.top) << "move " << i;
+        ASSERT_EQ(c57.top, s68.top + s68.height) << "move " << i;
+        ASSERT_EQ(c57.top + c57.height, s67.top) << "move " << i;
+        ASSERT_EQ(c56.top, s67.top + s67.height) << "move " << i;
+        ASSERT_EQ(c56.top + c56.height + 11, s65.top) << "move " << i;
+        for (const Geometry &c : {c58, c57, c56})
+            ASSERT_EQ(c.left + c.width + 10, s2.left) << "move " << i;
+        ASSERT_EQ(t30.left + t30.width, 590) << "the right edge stays, move " << i;
+    }
+}
+
 TEST_F(UiSplitter, TheLabelFollowsTheControl) {
     ASSERT_EQ(DisplayPanel(p), 0);
     // Numeric 23 carries its label "X" above it; the label area moves with it.
-    const int before = ScriptedUser::PrintedPixel(p, 445, 20);
     ASSERT_EQ(OperateSplitter(p, 2, -100), 0);
     ProcessDrawEvents();
     Geometry g = geometryOf(p, 23);
@@ -145,7 +179,6 @@ TEST_F(UiSplitter, TheLabelFollowsTheControl) {
     };
     EXPECT_GT(darkIn(340, 10, 20, 19), 0) << "label not at its new place";
     EXPECT_EQ(darkIn(440, 10, 20, 19), 0) << "label left behind";
-    (void)before;
 }
 
 TEST_F(UiSplitter, FrameColourAndTransparency) {

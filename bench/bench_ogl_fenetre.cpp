@@ -1,0 +1,153 @@
+// CPU share of the main window while the unit measures at 20 Hz, with the
+// three-dimensional view on and, for comparison, hidden: the real program
+// against the simulated unit, started and driven by the scripted user.
+// Budget: under 15 % of one core. The process's CPU time counts every thread
+// (the software renderer's included), not the X server's.
+// Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" bench_ogl_fenetre
+#include "interface/R6tAccueil.h"
+#include "interface/R6tCom.h"
+#include "interface/R6tGere.h"
+#include "interface/R6tIhm.h"
+#include "interface/R6tOgl.h"
+#include "platform/ui/scripted_user.h"
+#include "platform/ui/ui.h"
+#include "platform/util/util.h"
+#include "tools/r6tsim/r6tsim.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int PORT = 5;
+constexpr const char *UIR = "FR6t_FR.uir";
+constexpr const char *SONDE = "BancSonde.uir";
+
+double cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+double horloge() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Steps run between two polls of the program's loop: each by a click of the
+// probe panel's button.
+std::deque<std::function<void()>> g_etapes;
+int sondeRappel(int, int, int event, void *, int, int) {
+    if (event == EVENT_COMMIT && !g_etapes.empty()) {
+        auto f = std::move(g_etapes.front());
+        g_etapes.pop_front();
+        f();
+    }
+    return 0;
+}
+void puis(std::function<void()> f) {
+    g_etapes.push_back(std::move(f));
+    ScriptedUser::Click(SONDE, 1, 5);
+}
+
+int g_refreshs = 0;
+int compteGestion3d(int panel, int control, int event, void *d, int e1, int e2) {
+    if (event == EVENT_OGL_REFRESH)
+        ++g_refreshs;
+    return FR6tGestion3d(panel, control, event, d, e1, e2);
+}
+
+double mediane(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void MainWindowMeasuring20Hz(benchmark::State &state) {
+    std::vector<double> avec, sans, refreshs;
+    for (auto _ : state) {
+        r6tsim::Unit unite;
+        if (!unite.start()) {
+            state.SkipWithError("no simulated unit");
+            return;
+        }
+        setenv(("R6T_COM" + std::to_string(PORT)).c_str(), unite.slavePath().c_str(), 1);
+        R6tConfig cfg{};
+        R6tConfigDefaut(&cfg);
+        cfg.port = PORT;
+        cfg.autoConnect = 1;
+        R6tSauver(R6T_FICHIER_CONFIG, &cfg);
+        int sonde = LoadPanel(0, SONDE, 1);
+        DisplayPanel(sonde);
+
+        // A window of measurement: three stretches of polls, each timed.
+        auto fenetre = [&](std::vector<double> *parts, bool compter) {
+            for (int k = 0; k < 3; ++k) {
+                auto debut = std::make_shared<std::array<double, 3>>();
+                puis([debut] { *debut = {cpu(), horloge(), double(g_refreshs)}; });
+                ScriptedUser::Pause(60);
+                puis([debut, parts, compter, &refreshs] {
+                    const double w = horloge() - (*debut)[1];
+                    parts->push_back(100.0 * (cpu() - (*debut)[0]) / w);
+                    if (compter)
+                        refreshs.push_back((g_refreshs - (*debut)[2]) / w);
+                });
+            }
+        };
+        ScriptedUser::Click(UIR, 2, 3);   // start
+        ScriptedUser::Click(UIR, 1, 8);   // measure
+        ScriptedUser::Pause(40);
+        fenetre(&avec, true);
+        puis([] { R6t3dVisible(FR6tG, 0); });
+        fenetre(&sans, false);
+        ScriptedUser::Click(UIR, 1, 64);
+        ScriptedUser::Click("FKorGen.uir", 3, 4);
+        int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
+        R6tDerouler(&top, &left);
+        DiscardPanel(sonde);
+    }
+    state.counters["cpu_percent_view_on"] = mediane(avec);
+    state.counters["cpu_percent_view_hidden"] = mediane(sans);
+    state.counters["view_refreshes_per_s"] = mediane(refreshs);
+}
+BENCHMARK(MainWindowMeasuring20Hz)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (InitRunTime(argc, argv) != 1) {
+        std::fprintf(stderr, "no window system: run under xvfb-run -a\n");
+        return 1;
+    }
+    const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
+    char dir[] = "/tmp/r6t-bench-fenetre-XXXXXX";
+    if (!mkdtemp(dir) || chdir(dir) != 0)
+        return 1;
+    for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir"})
+        std::filesystem::copy_file(bin / f, std::filesystem::path(dir) / f);
+    std::ofstream(std::string(dir) + "/" + SONDE)
+        << "{ \"panels\": [ { \"number\": 1, \"title\": \"Sonde\", \"width\": 120, \"height\": 44, \"top\": 0,"
+           " \"left\": 1100, \"controls\": [ { \"id\": 5, \"kind\": \"button\", \"label\": \"Sonde\", \"left\": 8,"
+           " \"top\": 6, \"width\": 100, \"height\": 30, \"callback\": \"BancSonde\" } ] } ] }\n";
+    R6tEnregistrerRappels();
+    RegisterCtrlCallback("FR6tGestion3d", compteGestion3d);
+    RegisterCtrlCallback("BancSonde", sondeRappel);
+    ScriptedUser::SetTimeout(120);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CloseRunTime();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return 0;
+}
