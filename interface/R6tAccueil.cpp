@@ -24,6 +24,7 @@ const int SURVOL_ACCUEIL[2] = {BP_DEMARRER, BP_FIN};
 void R6tEnregistrerRappels(void) {
     RegisterPanelCallback("FR6tGere", FR6tGere);
     RegisterCtrlCallback("FR6tMesOn", FR6tMesOn);
+    R6tGereEnregistrer();
     R6tDynEnregistrer();
     R6t3dEnregistrer();
 }

@@ -108,11 +108,33 @@ void R6tConnexion(int parent);
 // Asks whether to quit; sets the quit flag on yes.
 void R6tValidQuit(int panel);
 
-// Calibration menu: 1 when the calibration wizard ran (the parent is then
-// still dimmed). Range check before a measurement: 1 (after its popup) when
-// the range differs from the last calibrated one.
-char R6tMenuEtalon(int parent);
+// ---- calibration, display settings, device parameters -----------------------
+// (R6tGereEtalon.cpp, R6tGereAffichage.cpp)
+
+// Registers the callbacks of the settings panels by name; before the first
+// LoadPanel of "FR6t_FR.uir".
+void R6tGereEnregistrer(void);
+
+// Calibration. 1 when the range is not calibrated (the warning was shown).
 char R6tCalibreModif(int panel);
-// Display settings dialog as a child panel of the parent at (top, left);
-// with liveCharts 1 the main window's strip charts keep running meanwhile.
+// Calibration menu over the main panel; 1 when the wizard ran, leaving the
+// main panel dimmed.
+char R6tMenuEtalon(int parent);
+void R6tEtalonEcrirePanneau(int panel);
+void R6tEtalonAssistant(int parent);
+void R6tEtalonEtape(int panel, int step);
+
+// Display settings: child panel of parent at (top, left); liveCharts 1 keeps
+// the main window's strip charts running.
+extern const int AFF_COL[3];
+extern const int AFF_STYLE[3];
+extern const int AFF_FAT[3];
 void R6tParamAff(int parent, int top, int left, int liveCharts, R6tConfig *cfg);
+void R6tAffEcrirePanneau(int panel, int liveCharts, const R6tBlocAff *block);
+void R6tAffLirePanneau(int panel, R6tBlocAff *block);
+int FR6tModifAff(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int FR6tModifVisu(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int FR6tModifEch(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+// Device parameters, read only.
+void R6tAfficherParam(int parent);
+void R6tParamEcrirePanneau(int panel);

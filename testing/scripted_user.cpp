@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QCompleter>
 #include <QCursor>
 #include <QDialog>
@@ -26,6 +27,7 @@
 #include <QAbstractItemView>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -53,7 +55,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Action {
-    enum Kind { Click, ClickAt, Drag, MoveOver, MoveTo, Type, Key, Close, Resize, Pause, AnswerPopup, ChooseFile };
+    enum Kind { Click, ClickAt, Drag, MoveOver, MoveTo, Type, Key, Close, Resize, Pause, AnswerPopup, ChooseFile, ChooseColour };
     Kind type = Click;
     std::string file;
     int panel = 0;
@@ -63,6 +65,7 @@ struct Action {
     int button = 1;              // Drag: 1 left, 2 right
     int key = 0, modifiers = 0;
     int polls = 0;
+    int rgb = 0;                 // ChooseColour
     QString text;                // typed text, chosen path
 
     std::string describe() const {
@@ -90,6 +93,9 @@ struct Action {
         case AnswerPopup: std::snprintf(buf, sizeof buf, "AnswerMessagePopup()"); break;
         case ChooseFile:
             std::snprintf(buf, sizeof buf, "ChooseFile(\"%s\")", text.toUtf8().constData());
+            break;
+        case ChooseColour:
+            std::snprintf(buf, sizeof buf, "ChooseColour(\"%s\", %d, %d, 0x%06X)", f, panel, control, rgb);
             break;
         }
         return buf;
@@ -259,7 +265,8 @@ std::string obstacle(const Action &a, Panel *p, Control **control) {
         window->activateWindow();
         return "the panel's window is not the active window";
     }
-    if (a.type != Action::Click && a.type != Action::MoveOver && a.type != Action::Type)
+    const bool clicks = a.type == Action::Click || a.type == Action::ChooseColour;
+    if (!clicks && a.type != Action::MoveOver && a.type != Action::Type)
         return std::string();
     Control *c = p->control(a.control);
     *control = c;
@@ -271,7 +278,7 @@ std::string obstacle(const Action &a, Panel *p, Control **control) {
         return std::string();
     if (!c->takesInput())
         return c->isShown() ? "the control is dimmed" : "the control is hidden";
-    if (a.type == Action::Click) {
+    if (clicks) {
         QWidget *body = c->body();
         const QPoint at = body->mapTo(window, body->rect().center());
         QWidget *hit = window->childAt(at);
@@ -279,6 +286,40 @@ std::string obstacle(const Action &a, Panel *p, Control **control) {
             return "another widget (a child panel?) covers the control";
     }
     return std::string();
+}
+
+// Once the colour picker opened by a click is up: types the colour into its
+// HTML field ("#rrggbb") and presses its OK button, as a person would.
+void pickColour(int rgb) {
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, rgb] {
+        QColorDialog *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QColorDialog *>(w))
+                if (d->isVisible() && d->windowHandle() && d->windowHandle()->isExposed())
+                    dialog = d;
+        if (!dialog)
+            return;
+        static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+        QLineEdit *html = nullptr;
+        for (QLineEdit *e : dialog->findChildren<QLineEdit *>())
+            if (e->isVisible() && hex.match(e->text()).hasMatch())
+                html = e;
+        QAbstractButton *ok = nullptr;
+        if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+            for (QAbstractButton *b : buttons->buttons())
+                if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole && b->isVisible())
+                    ok = b;
+        if (!html || !ok)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        html->setFocus(Qt::TabFocusReason);
+        html->selectAll();
+        QTest::keyClicks(html, QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    timer->start(10);
 }
 
 void clickInWindow(QWidget *window, const QPoint &at) {
@@ -349,6 +390,12 @@ void play(const Action &a, Panel *p, Control *c) {
     case Action::Click: {
         QWidget *body = c->body();
         clickInWindow(window, body->mapTo(window, body->rect().center()));
+        break;
+    }
+    case Action::ChooseColour: {
+        QWidget *body = c->body();
+        clickInWindow(window, body->mapTo(window, body->rect().center()));
+        pickColour(a.rgb);
         break;
     }
     case Action::ClickAt:
@@ -760,6 +807,12 @@ void Pause(int polls) {
 void AnswerMessagePopup() {
     Action a;
     a.type = Action::AnswerPopup;
+    r6tui::scripted_user::enqueue(a);
+}
+
+void ChooseColour(const char *file, int panel, int control, int rgb) {
+    Action a = make(Action::ChooseColour, file, panel, control);
+    a.rgb = rgb;
     r6tui::scripted_user::enqueue(a);
 }
 

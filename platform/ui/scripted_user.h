@@ -63,6 +63,10 @@ void Pause(int polls);
 // next poll. 0 when sent, -1 when it cannot be.
 int SendKeyNow(const char *file, int panel, int qtKey);
 
+// Clicks the colour control as Click does; in the colour picker that opens,
+// types the colour 0xRRGGBB into its HTML field and presses OK.
+void ChooseColour(const char *file, int panel, int control, int rgb);
+
 // The next MessagePopup is answered with its OK button.
 void AnswerMessagePopup();
 // The next file popup returns this path; an empty path cancels it. In a file

@@ -151,6 +151,38 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         etatAffiche(true, false);
         EXPECT_EQ(valeur(FR6tG, 16), 1);
     });
+    // A new configuration: the first measure asks for a calibration and
+    // leaves the measure switch off.
+    ScriptedUser::Click(UIR, 1, 8);
+    puis([&] {
+        const int p = ScriptedUser::FindPanel(KOR, 3);
+        ASSERT_GT(p, 0) << "calibration warning";
+        EXPECT_EQ(texte(p, 8), "ETALONNER R-6T");
+    });
+    ScriptedUser::Click(KOR, 3, 3);
+    puis([&] {
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);
+        EXPECT_EQ(R6tG.measuring, 0);
+        EXPECT_FALSE(unite_.measuring());
+        EXPECT_EQ(valeur(FR6tG, 8), 0);
+    });
+    // A wizard run from the calibration button: its seven steps validated.
+    ScriptedUser::Click(UIR, 1, 10);
+    ScriptedUser::Click(UIR, 13, 2);
+    for (int etape = 1; etape <= 7; ++etape) {
+        ScriptedUser::Pause(3);
+        ScriptedUser::Click(UIR, 8, 2);
+    }
+    puis([&] {
+        EXPECT_EQ(ScriptedUser::FindPanel(UIR, 8), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0) << "no warning after the calibration";
+        EXPECT_EQ(R6tG.calibratedCalibre, R6tG.calibre);
+        int grise = 1;
+        GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
+        EXPECT_EQ(grise, 0);
+        etatAffiche(true, false);
+    });
+    // Now the measurement starts.
     ScriptedUser::Click(UIR, 1, 8);
     ScriptedUser::Pause(30);
     puis([&] {

@@ -71,6 +71,7 @@ TEST_F(UiEvents, UserActionsOfEachKindCommitOnce) {
              ScriptedUser::Key(kFile, 1, ScriptedUser::KEY_UP);
          },
          7, 6},
+        {"colour through the picker", [] { ScriptedUser::ChooseColour(kFile, 1, 12, 0xA0B0C0); }, 12, 0xA0B0C0},
     };
     for (const Case &c : cases) {
         c.act();
