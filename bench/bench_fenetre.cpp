@@ -179,6 +179,7 @@ void MainWindowMeasuring20Hz(benchmark::State &state) {
         R6tConfigDefaut(&R6tG);
         R6tG.port = 1;
         R6tG.autoConnect = 1;
+        R6tG.calibratedCalibre = R6tG.calibre;   // calibrated: measuring starts at once
         R6tSauver(R6T_FICHIER_CONFIG, &R6tG);
         double c0 = 0, w0 = 0;
         bool mesurait = false;

@@ -86,6 +86,7 @@ void MainWindowMeasuring20Hz(benchmark::State &state) {
         R6tConfigDefaut(&cfg);
         cfg.port = PORT;
         cfg.autoConnect = 1;
+        cfg.calibratedCalibre = cfg.calibre;   // calibrated: measuring starts at once
         R6tSauver(R6T_FICHIER_CONFIG, &cfg);
         int sonde = LoadPanel(0, SONDE, 1);
         DisplayPanel(sonde);
