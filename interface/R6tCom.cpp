@@ -41,24 +41,6 @@ const char MESSAGE_REPONSE[] =
     "- Vérifier la liaison entre le R-6T et votre PC ;"
     "- Déconnecter votre communication.";
 
-// Numbers from the unit use a point whatever the user's locale: parsing runs
-// under the C numeric locale.
-class LocaleC {
-public:
-    LocaleC() {
-        static locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-        old_ = c != locale_t(0) ? uselocale(c) : locale_t(0);
-    }
-    ~LocaleC() {
-        if (old_ != locale_t(0))
-            uselocale(old_);
-    }
-    LocaleC(const LocaleC &) = delete;
-    LocaleC &operator=(const LocaleC &) = delete;
-
-private:
-    locale_t old_;
-};
 
 // The fields of a text field of the record up to its zero, or all of it.
 bool champEgal(const char *field, size_t size, const char *text) {
@@ -199,7 +181,7 @@ void R6tComInit(int panel) {
     double numero = 0.0;
     char *fin = version;
     {
-        LocaleC c;
+        R6tLocaleC c;
         numero = std::strtod(version, &fin);
     }
     bool ok = champEgal(R6tG.deviceName, sizeof R6tG.deviceName, R6T_MOT_CONSTRUCTEUR) &&
@@ -318,7 +300,7 @@ char R6tComLireMenu(int panel) {
             break;
         if (n == 0)
             continue;
-        LocaleC c;
+        R6tLocaleC c;
         switch (ligne) {
         case 3: {
             result = 1;
@@ -557,7 +539,7 @@ char R6tComLireMesure(char flush) {
     if (lireLigne() == 0)
         return 0;
     {
-        LocaleC c;
+        R6tLocaleC c;
         std::sscanf(BufS, "X=%fY=%fZ=%fB=%f\n", &R6tValG[0], &R6tValG[1], &R6tValG[2],
                     &R6tValG[3]);
     }

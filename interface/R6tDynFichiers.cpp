@@ -30,23 +30,6 @@ const int LISTE_COMMENTAIRE[] = {2};
 const char TITRE_EXPORT[] = "SAUVEGARDE MESURES :";
 const char MESSAGE_EXPORT[] = "Problème ouverture fichier ASCII ?";
 
-// Reals are written with a point whatever the user's locale.
-class LocaleC {
-public:
-    LocaleC() {
-        static locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
-        old_ = c != locale_t(0) ? uselocale(c) : locale_t(0);
-    }
-    ~LocaleC() {
-        if (old_ != locale_t(0))
-            uselocale(old_);
-    }
-    LocaleC(const LocaleC &) = delete;
-    LocaleC &operator=(const LocaleC &) = delete;
-
-private:
-    locale_t old_;
-};
 
 // Number of measures a reader may use: the header's count within the arrays.
 int nombreMesures(const R6tMesures *m) {
@@ -208,7 +191,7 @@ void R6tAcqTitres(char avecDonnees) {
     R6tMesures &m = R6tMesuresG;
     const int n = nombreMesures(&m);
     if (avecDonnees && n > 0) {
-        LocaleC c;
+        R6tLocaleC c;
         std::snprintf(m.titre1, sizeof m.titre1, "ACQUISITION du %02d/%02d/%04d à %02d:%02d:%02d", jour, mois,
                       annee, heures, minutes, secondes);
         std::snprintf(m.titre2, sizeof m.titre2, "Durée : %6.3f s, %d mesures (période : %d Hz).",
@@ -331,7 +314,7 @@ void R6tAcqExporterTexte(const char *textPath, const R6tMesures *m) {
     GetSystemDate(&mois, &jour, &annee);
     GetSystemTime(&heures, &minutes, &secondes);
 
-    LocaleC c;
+    R6tLocaleC c;
     Sortie s(f);
     s.format("FICHIER :\t%s\n", textPath);
     s.format("Date :\t%02d/%02d/%04d\n", jour, mois, annee);

@@ -1,8 +1,11 @@
 // Configuration record and file, pending errors, calculations.
 #pragma once
 
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
+
+#include <locale.h>
 
 // Display block: 160 bytes at record offset 416.
 struct R6tBlocAff {
@@ -138,3 +141,23 @@ int FR6tModifEch(int panel, int control, int event, void *callbackData, int even
 // Device parameters, read only.
 void R6tAfficherParam(int parent);
 void R6tParamEcrirePanneau(int panel);
+
+// Within its scope, formatted reads and writes of this thread use the C
+// numeric locale: numbers from the unit and in the files take a point
+// whatever the user's locale.
+class R6tLocaleC {
+public:
+    R6tLocaleC() {
+        static locale_t c = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+        old_ = c != locale_t(0) ? uselocale(c) : locale_t(0);
+    }
+    ~R6tLocaleC() {
+        if (old_ != locale_t(0))
+            uselocale(old_);
+    }
+    R6tLocaleC(const R6tLocaleC &) = delete;
+    R6tLocaleC &operator=(const R6tLocaleC &) = delete;
+
+private:
+    locale_t old_;
+};
