@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <csignal>
+
+#include <pthread.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -191,6 +193,20 @@ int main(int argc, char *argv[]) {
     if (hasProgram != (port != 0))
         return fail(port ? "--port needs a program after --" : "a program needs --port N");
 
+    // Serving alone, the unit stops on these signals. They are blocked from
+    // here (the unit's threads inherit the mask) and taken only while the main
+    // thread waits for them, so none is lost between a test and the wait.
+    sigset_t stopSignals, before;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    if (!hasProgram) {
+        std::signal(SIGINT, onStop);
+        std::signal(SIGTERM, onStop);
+        std::signal(SIGHUP, onStop);
+        pthread_sigmask(SIG_BLOCK, &stopSignals, &before);
+    }
     r6tsim::Unit unit(o);
     if (!unit.start()) {
         std::fprintf(stderr, "r6t-sim: cannot start the unit (is %d Hz in the frequency table?)\n", o.frequency);
@@ -200,11 +216,8 @@ int main(int argc, char *argv[]) {
     std::fflush(stdout);
 
     if (!hasProgram) {
-        std::signal(SIGINT, onStop);
-        std::signal(SIGTERM, onStop);
-        std::signal(SIGHUP, onStop);
         while (!g_stop)
-            ::pause();
+            sigsuspend(&before);
         unit.stop();
         return 0;
     }
