@@ -28,7 +28,7 @@ public:
         layout_->addStretch(1);
         group_ = new QButtonGroup(row_);
         group_->setExclusive(true);
-        QObject::connect(group_, QOverload<int>::of(&QButtonGroup::buttonClicked), [this](int) { commit(); });
+        QObject::connect(group_, &QButtonGroup::idClicked, [this](int) { commit(); });
         setBody(row_);
     }
     QStringList ownKeys() const override { return {QStringLiteral("items")}; }
