@@ -724,13 +724,8 @@ void GraphWidget::paintEvent(QPaintEvent *e) {
 }
 
 GraphControl *graphOf(int panel, int control, int *result) {
-    Control *c = nullptr;
-    *result = lookupControl(panel, control, &c);
-    if (*result != UIE_NoError)
-        return nullptr;
-    auto *g = dynamic_cast<GraphControl *>(c);
-    if (!g)
-        *result = UIE_BadControl;
+    GraphControl *g = nullptr;
+    *result = lookupControlOf(panel, control, &g);
     return g;
 }
 

@@ -318,20 +318,10 @@ void registerSplitterKind() {
     });
 }
 
-namespace {
-int lookupSplitter(int panel, int control, SplitterControl **out) {
-    Control *c = nullptr;
-    if (const int r = lookupControl(panel, control, &c))
-        return r;
-    *out = dynamic_cast<SplitterControl *>(c);
-    return *out ? UIE_NoError : UIE_BadControl;
-}
-}  // namespace
-
 namespace probe {
 int splitterDockCount(int panel, int splitter) {
     SplitterControl *s = nullptr;
-    if (const int r = lookupSplitter(panel, splitter, &s))
+    if (const int r = lookupControlOf(panel, splitter, &s))
         return r;
     return s->dockCount();
 }
@@ -343,7 +333,7 @@ using namespace r6tui;
 
 int OperateSplitter(int panel, int splitter, int delta) {
     SplitterControl *s = nullptr;
-    if (const int r = lookupSplitter(panel, splitter, &s))
+    if (const int r = lookupControlOf(panel, splitter, &s))
         return r;
     s->operate(delta);
     return UIE_NoError;
@@ -351,7 +341,7 @@ int OperateSplitter(int panel, int splitter, int delta) {
 
 int AddPanelToSplitter(int panel, int splitter, int edge, int childPanel, int reserved1, int reserved2) {
     SplitterControl *s = nullptr;
-    if (const int r = lookupSplitter(panel, splitter, &s))
+    if (const int r = lookupControlOf(panel, splitter, &s))
         return r;
     Panel *child = findPanel(childPanel);
     if (!child || child->parent() != findPanel(panel))

@@ -481,38 +481,28 @@ void registerStripChartKind() {
     });
 }
 
-namespace {
-int lookupChart(int panel, int control, StripChartControl **out) {
-    Control *c = nullptr;
-    if (const int r = lookupControl(panel, control, &c))
-        return r;
-    *out = dynamic_cast<StripChartControl *>(c);
-    return *out ? UIE_NoError : UIE_BadControl;
-}
-}  // namespace
-
 namespace probe {
 int stripChartData(int panel, int control, int trace, std::vector<double> *keys, std::vector<double> *values) {
     StripChartControl *s = nullptr;
-    if (const int r = lookupChart(panel, control, &s))
+    if (const int r = lookupControlOf(panel, control, &s))
         return r;
     return s->shownData(trace, keys, values);
 }
 int stripChartMarker(int panel, int control, double *x) {
     StripChartControl *s = nullptr;
-    if (const int r = lookupChart(panel, control, &s))
+    if (const int r = lookupControlOf(panel, control, &s))
         return r;
     return s->markerShown(x) ? 1 : 0;
 }
 long long stripChartReplots(int panel, int control) {
     StripChartControl *s = nullptr;
-    if (const int r = lookupChart(panel, control, &s))
+    if (const int r = lookupControlOf(panel, control, &s))
         return r;
     return s->replotCount();
 }
 int stripChartRedraw(int panel, int control) {
     StripChartControl *s = nullptr;
-    if (const int r = lookupChart(panel, control, &s))
+    if (const int r = lookupControlOf(panel, control, &s))
         return r;
     s->redrawNow();
     return UIE_NoError;
@@ -525,7 +515,7 @@ using namespace r6tui;
 
 int PlotStripChart(int panel, int control, const double *values, int count, int skip) {
     StripChartControl *s = nullptr;
-    if (const int r = lookupChart(panel, control, &s))
+    if (const int r = lookupControlOf(panel, control, &s))
         return r;
     if (!values || count <= 0 || skip < 0)
         return UIE_BadValue;
@@ -534,7 +524,7 @@ int PlotStripChart(int panel, int control, const double *values, int count, int 
 
 int ClearStripChart(int panel, int control) {
     StripChartControl *s = nullptr;
-    if (const int r = lookupChart(panel, control, &s))
+    if (const int r = lookupControlOf(panel, control, &s))
         return r;
     s->clear();
     return UIE_NoError;

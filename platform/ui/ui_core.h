@@ -341,6 +341,17 @@ Panel *findPanel(int handle);
 // Finds a control of a panel: UIE_NoError with *out set, or the code for a
 // bad handle or id (UIE_NotInitialized before the run-time starts).
 int lookupControl(int panel, int control, Control **out);
+// As lookupControl, for a control of the kind class T; UIE_BadControl (with
+// *out null) for a control of another kind.
+template <class T>
+int lookupControlOf(int panel, int control, T **out) {
+    Control *c = nullptr;
+    *out = nullptr;
+    if (const int r = lookupControl(panel, control, &c))
+        return r;
+    *out = dynamic_cast<T *>(c);
+    return *out ? UIE_NoError : UIE_BadControl;
+}
 // Panel holding the widget (its client area or a child of it), or null.
 Panel *panelOfWidget(const QWidget *w);
 int activePanel();
