@@ -10,6 +10,17 @@
 // Acquisition window over the main panel; returns when it is closed or the
 // quit flag is set.
 void R6tAcqGere(int panel);
+int FR6tAcqGere(int panel, int event, void *callbackData, int eventData1, int eventData2);
+// The splitters of the acquisition panel follow its size.
+void FAcqGereTaille(int panel);
+// Sets *autoEchelle to 0 and puts splitters 4, 3, 2 back to their places.
+void R6tAcqReplacerSeparateurs(int panel, int *autoEchelle);
+// Shows (1) or hides (0) the controls left out of the printout.
+void EcranPrint(int panel, char visible);
+// Autoscale choice of the graphs' Y axes, kept while the program runs.
+extern int R6tAcqAutoEchelleG;
+extern int R6tAcqHauteurG;
+extern int R6tAcqLargeurG;
 
 // ---- the acquisition record ------------------------------------------------------
 
@@ -76,6 +87,24 @@ void R6tAcqLancer(int panel);
 // Registers the callbacks of the acquisition panels by name; called once by
 // the program's start-up before the first panel load.
 void R6tDynEnregistrer(void);
+
+// ---- graphs and filter -----------------------------------------------------------
+
+// Plot handles of the last redraw, by array index (0, 1, 2 and 5).
+extern int R6tAcqTracesG[R6T_MESURES_TABLEAUX];
+void R6tAcqTracer(int panel, int autoEchelle);
+void R6tAcqEtatControles(int panel, char effacerTraces);
+void R6tAcqReduireGraphe(int panel, int axe);
+void R6tAcqEchelles(int panel, int autoEchelle);
+void R6tAcqFiltrer(int panel);
+void R6tAcqAfficherCurseur(int panel, int index);
+int FR6tAcqCb(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+
+// Filter dialog (panel 9) over the parent at (top, left): edits the block in
+// place (the on switch and the defaults at once, the rest on OK).
+void R6tFiltreDialogue(int parent, int top, int left, R6tFiltre *filtre);
+void R6tFiltreEcrirePanneau(int panel, const R6tFiltre *filtre);
+void R6tFiltreLirePanneau(int panel, R6tFiltre *filtre);
 
 // ---- titles, comment, files --------------------------------------------------------------
 
