@@ -3,8 +3,6 @@
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
 
-// PLACEHOLDER: acquisition window. Shows nothing, returns at once.
-void R6tAcqGere(int panel) { (void)panel; }
 
 // PLACEHOLDER: filter dialog. Changes nothing.
 void R6tFiltreDialogue(int parent, int top, int left, R6tFiltre *filtre) {
