@@ -5,11 +5,3 @@
 
 // PLACEHOLDER: acquisition window. Shows nothing, returns at once.
 void R6tAcqGere(int panel) { (void)panel; }
-
-// PLACEHOLDER: filter dialog. Changes nothing.
-void R6tFiltreDialogue(int parent, int top, int left, R6tFiltre *filtre) {
-    (void)parent;
-    (void)top;
-    (void)left;
-    (void)filtre;
-}
