@@ -261,4 +261,6 @@ void R6tAcqLancer(int panel) {
 void R6tDynEnregistrer(void) {
     RegisterCtrlCallback("FR6tAcqEnvSw", FR6tAcqEnvSw);
     RegisterCtrlCallback("FR6tAcqEnv", FR6tAcqEnv);
+    RegisterPanelCallback("FR6tAcqGere", FR6tAcqGere);
+    RegisterCtrlCallback("FR6tAcqCb", FR6tAcqCb);
 }

@@ -2,6 +2,3 @@
 // replaced by the real one when its window is built.
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
-
-// PLACEHOLDER: acquisition window. Shows nothing, returns at once.
-void R6tAcqGere(int panel) { (void)panel; }
