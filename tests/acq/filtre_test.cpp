@@ -1,5 +1,7 @@
 // The filter dialog of the acquisition window (panel 9) over a parent panel
 // standing for the acquisition window, driven by the scripted user.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -9,6 +11,8 @@
 
 #include "interface/R6tDyn.h"
 #include "interface/R6tIhm.h"
+#include "fenetre.h"
+#include "platform/analysis/analysis.h"
 #include "reglages/releve.h"
 
 namespace {
@@ -355,6 +359,52 @@ TEST_F(Filtre, PanelFileWithoutTheDialogChangesNothing) {
         << ScriptedUser::LastMessagePopupText();
     attendre(f, original);
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 1);
+}
+
+// From the acquisition window: the window dims itself around the dialog, and
+// the filter switched on in the dialog shows on its graphs and readouts.
+class FiltreFenetre : public acq::Fenetre {};
+
+TEST_F(FiltreFenetre, SwitchedOnInTheDialogTheWindowShowsTheFilteredAcquisition) {
+    const int n = 400;
+    acq::remplir(n, "XYZ--", 100);
+    std::vector<double> attendu(n);
+    ASSERT_EQ(Bw_LPF(R6tMesuresG.val[0], n, 100.0, 5.0, 2, attendu.data()), ANLYS_NoError);
+    const std::vector<double> brut(R6tMesuresG.val[0], R6tMesuresG.val[0] + n);
+    int fenetreGrise = -1, commutateur = -1, fenetreApres = -1;
+    double fs = -1, max = -1, ecartMax = -1, ecartBrut = 0;
+    cliquer(9);
+    puis([&] {
+        const int d = dialogue();
+        ASSERT_GT(d, 0);
+        fenetreGrise = attributPanneau(acq::fenetre(), ATTR_DIMMED);
+        fs = lireDouble(d, 5);
+        max = maxFc(d);
+    });
+    ScriptedUser::Click(UIR, 9, 6);
+    ScriptedUser::Click(UIR, 9, 2);
+    quandLibre([&] {
+        const int p = acq::fenetre();
+        fenetreApres = attributPanneau(p, ATTR_DIMMED);
+        commutateur = lireInt(p, 19);
+        ecartMax = 0;
+        for (int i = 0; i < n; ++i) {
+            ecartMax = std::max(ecartMax, std::fabs(R6tAcqAffichageG[0][i] - attendu[i]));
+            ecartBrut = std::max(ecartBrut, std::fabs(R6tAcqAffichageG[0][i] - brut[i]));
+        }
+    });
+    cliquer(acq::FERMER);
+    ouvrir();
+    EXPECT_EQ(fenetreGrise, 1);
+    EXPECT_DOUBLE_EQ(fs, 100.0);
+    EXPECT_DOUBLE_EQ(max, 50.0);
+    EXPECT_EQ(fenetreApres, 0);
+    EXPECT_EQ(commutateur, 1);
+    EXPECT_EQ(ecartMax, 0.0) << "X shown through the filter of the block";
+    EXPECT_GT(ecartBrut, 0.05) << "the ripple is taken out";
+    EXPECT_EQ(R6tMesuresG.filtre.on, 1);
+    EXPECT_EQ(R6tMesuresG.filtre.onCopy, 1);
+    EXPECT_TRUE(std::equal(brut.begin(), brut.end(), R6tMesuresG.val[0])) << "the record stays raw";
 }
 
 }  // namespace
