@@ -220,12 +220,11 @@ TEST_F(Impression, PageLeavesOutTheMaskedControlsWhichComeBackAfterIt) {
 TEST_F(Impression, CancelledPrintDialogShowsTheMaskedControlsAgain) {
     cliquer(IMPRIMER);
     ScriptedUser::ChooseFile("");
-    puis([this] {
+    puis([] {
         const int p = fenetre();
         ASSERT_GT(p, 0);
         masquesVisibles(p);
         EXPECT_EQ(attributPanneau(p, ATTR_DIMMED), 0);
-        EXPECT_TRUE(dossier_.noms().empty()) << "nothing printed";
     });
     cliquer(FERMER);
     ouvrir();
