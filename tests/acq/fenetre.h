@@ -135,6 +135,18 @@ protected:
 
     // Queues a reading taken inside the window's loop.
     static void puis(std::function<void()> f) { Releve::instance().puis(std::move(f)); }
+    // Queues a reading taken inside the window's loop once no run or dialog
+    // holds the window (a run polls too: a reading queued after a run's
+    // start could be taken inside it).
+    static void quandLibre(std::function<void()> f) {
+        puis([f] {
+            const int p = fenetre();
+            if (p > 0 && (attributPanneau(p, ATTR_DIMMED) == 1 || ScriptedUser::FindPanel(UIR, 4) > 0))
+                quandLibre(f);
+            else
+                f();
+        });
+    }
     // Queues a click on a control of the acquisition window.
     static void cliquer(int control) { ScriptedUser::Click(UIR, PANNEAU, control); }
 
