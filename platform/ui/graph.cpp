@@ -143,11 +143,12 @@ public:
                 QStringLiteral("xMax"),        QStringLiteral("yMin"),         QStringLiteral("yMax"),
                 QStringLiteral("grid"),        QStringLiteral("gridColor"),    QStringLiteral("plotBackground"),
                 QStringLiteral("cursorColor"), QStringLiteral("cursorMode"),   QStringLiteral("zoom"),
-                QStringLiteral("zoomStyle")};
+                QStringLiteral("zoomStyle"),   QStringLiteral("yAxisWidth")};
     }
 
     bool configure(const QJsonObject &json, LoadContext &ctx) override {
         QString xLabel, yLabel, cursorMode = QStringLiteral("snap");
+        int yAxisWidth = 0;
         double xMin = NAN, xMax = NAN, yMin = NAN, yMax = NAN;
         if (!json::optString(json, "xLabel", &xLabel, ctx) || !json::optString(json, "yLabel", &yLabel, ctx) ||
             !json::optDouble(json, "xMin", &xMin, ctx) || !json::optDouble(json, "xMax", &xMax, ctx) ||
@@ -156,7 +157,8 @@ public:
             !json::optColour(json, "plotBackground", &plotBackground_, ctx) ||
             !json::optColour(json, "cursorColor", &cursorColour_, ctx) ||
             !json::optString(json, "cursorMode", &cursorMode, ctx) || !json::optBool(json, "zoom", &zoom_, ctx) ||
-            !json::optInt(json, "zoomStyle", &zoomStyle_, ctx))
+            !json::optInt(json, "zoomStyle", &zoomStyle_, ctx) ||
+            !json::optIntIn(json, "yAxisWidth", &yAxisWidth, 0, 1000, ctx))
             return false;
         if (cursorMode == QLatin1String("snap"))
             hasCursor_ = true;
@@ -181,6 +183,13 @@ public:
         }
         plot_->xAxis->setLabel(xLabel);
         plot_->yAxis->setLabel(yLabel);
+        // A fixed room for the Y axis lines up the plot areas of graphs
+        // stacked one above the other, whatever their tick labels.
+        if (yAxisWidth > 0) {
+            QCPAxisRect *r = plot_->axisRect();
+            r->setAutoMargins(QCP::msTop | QCP::msRight | QCP::msBottom);
+            r->setMargins(QMargins(yAxisWidth, 0, 0, 0));
+        }
         return true;
     }
 

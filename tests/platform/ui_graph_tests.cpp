@@ -113,6 +113,28 @@ protected:
 
 // ---- plot handles --------------------------------------------------------------------------
 
+// Graphs stacked with the same Y axis width have their plot areas one above
+// the other whatever their tick labels; sized to their labels they do not.
+TEST_F(UiGraph, SameYAxisWidthLinesUpStackedGraphs) {
+    for (int panel : {4, 5}) {
+        DiscardPanel(p);
+        p = load(0, panel, kGraphFile);
+        ASSERT_GT(p, 0);
+        show();
+        const Area big = areaOf(kGraphTop, 0x000000), small = areaOf(kZoomTop, 0x000000);
+        ASSERT_GT(big.left, kGraphLeft) << panel;
+        ASSERT_GT(small.left, kGraphLeft) << panel;
+        if (panel == 4) {
+            EXPECT_EQ(big.left, small.left);
+            EXPECT_EQ(big.left, kGraphLeft + 70);
+            EXPECT_EQ(big.right, small.right);
+        } else {
+            EXPECT_GT(big.left, small.left) << "the wider labels take more room";
+        }
+    }
+    EXPECT_LT(LoadPanel(0, kGraphFile, 6), 0) << "a negative width is refused";
+}
+
 TEST_F(UiGraph, PlotHandlesArePositiveNeverReusedAndDeleted) {
     const Series s = ramp(10);
     const int a = plot(p, kGraph, s), b = plot(p, kGraph, s);
