@@ -240,16 +240,14 @@ void FAcqGereTaille(int panel) {
     const int d = h - R6tAcqHauteurG;
     if (h < HAUTEUR_PREVUE)
         return;
-    // The splitters' own moves stop where a graph would get a negative
-    // height: the bottom splitter goes first when the panel grows and last
-    // when it shrinks, so that every graph keeps room for the others' moves.
-    if (d > 0)
-        OperateSplitter(panel, ACQ_SEP_BAS, d);
-    OperateSplitter(panel, ACQ_SEP_X, d / 4);
-    OperateSplitter(panel, ACQ_SEP_Y, d / 2);
-    OperateSplitter(panel, ACQ_SEP_Z, (3 * d) / 4);
-    if (d < 0)
-        OperateSplitter(panel, ACQ_SEP_BAS, d);
+    // A splitter's move stops where a graph would get a negative height:
+    // growing, the splitters move from the bottom one up; shrinking, from
+    // the top one down, so that each graph has the room of the move.
+    const int moves[4][2] = {{ACQ_SEP_BAS, d}, {ACQ_SEP_Z, (3 * d) / 4}, {ACQ_SEP_Y, d / 2}, {ACQ_SEP_X, d / 4}};
+    for (int k = 0; k < 4; ++k) {
+        const int *m = moves[d >= 0 ? k : 3 - k];
+        OperateSplitter(panel, m[0], m[1]);
+    }
     R6tAcqHauteurG = h;
 }
 

@@ -18,6 +18,7 @@
 
 #include "interface/R6tAccueil.h"
 #include "interface/R6tCom.h"
+#include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tIhm.h"
 #include "interface/aides.h"
@@ -131,6 +132,8 @@ inline void etatNeuf() {
         v = 0.0f;
     R6tQuitG = 0;
     FR6tG = -1;
+    std::memset(&R6tMesuresG, 0, sizeof R6tMesuresG);
+    R6tAcqAutoEchelleG = 0;
     R6tDeplanter();
     R6tIhmEtatInitial();
     R6tVisuEtatInitial();

@@ -1,13 +1,18 @@
 // The real program end to end under the virtual display: start panel, main
-// window, connection dialog, port search, connection, live measurement,
-// disconnection, quit and the configuration file, against the simulated unit
-// on a pseudo-terminal.
+// window, connection dialog, port search, connection, live measurement, the
+// acquisition window (run, save, load), disconnection, quit and the
+// configuration file, against the simulated unit on a pseudo-terminal.
 #include "ihm.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include <sys/stat.h>
+
+#include "interface/R6tDyn.h"
 #include "platform/ui/ui_probe.h"
 
 namespace {
@@ -74,6 +79,104 @@ void valeursDeLaLigne() {
     }
 }
 
+
+// ---- the acquisition window ------------------------------------------------------
+
+constexpr int ACQ = 3;          // acquisition panel
+constexpr int ENV = 7;          // its settings dialog
+constexpr int COMMENTAIRE = 11;
+const int ACQ_GRAPHES[4] = {15, 14, 16, 12};
+const int ACQ_VAL_G[4] = {28, 23, 22, 21};
+const int ACQ_VAL_M[4] = {27, 26, 25, 24};
+const int SLOTS[4] = {0, 1, 2, 5};
+
+int acquisition() { return ScriptedUser::FindPanel(UIR, ACQ); }
+
+int panneauGrise(int panel) {
+    int g = -1;
+    GetPanelAttribute(panel, ATTR_DIMMED, &g);
+    return g;
+}
+
+// Printed pixels of the graph that belong to a curve of the colour: a thin
+// stroke on the black plot area, of that colour at least 40 % lit (a smoothed
+// line lights two rows in part). The cursor's lines, which cover a flat
+// curve, are hidden meanwhile.
+int pixelsDeCouleur(int panel, int graphe, int couleur) {
+    int curseur = 0;
+    GetCursorAttribute(panel, graphe, 1, ATTR_CURSOR_COLOR, &curseur);
+    SetCursorAttribute(panel, graphe, 1, ATTR_CURSOR_COLOR, VAL_TRANSPARENT);
+    const int w = entier(panel, graphe, ATTR_WIDTH), h = entier(panel, graphe, ATTR_HEIGHT);
+    const std::vector<int> px =
+        ScriptedUser::PrintedPixels(panel, entier(panel, graphe, ATTR_LEFT), entier(panel, graphe, ATTR_TOP), w, h);
+    SetCursorAttribute(panel, graphe, 1, ATTR_CURSOR_COLOR, curseur);
+    if (int(px.size()) != w * h)
+        return -1;
+    const double c[3] = {double((couleur >> 16) & 255), double((couleur >> 8) & 255), double(couleur & 255)};
+    const double norme = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    const auto noir = [](int v) { return v >= 0 && ((v >> 16) & 255) < 24 && ((v >> 8) & 255) < 24 && (v & 255) < 24; };
+    int n = 0;
+    for (int y = 3; y < h - 3; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int v = px[size_t(y) * w + x];
+            if (v < 0 || !noir(px[size_t(y - 3) * w + x]) || !noir(px[size_t(y + 3) * w + x]))
+                continue;
+            const double q[3] = {double((v >> 16) & 255), double((v >> 8) & 255), double(v & 255)};
+            const double a = (q[0] * c[0] + q[1] * c[1] + q[2] * c[2]) / (norme * norme);
+            double ecart = 0.0;
+            for (int i = 0; i < 3; ++i)
+                ecart += (q[i] - a * c[i]) * (q[i] - a * c[i]);
+            n += a >= 0.4 && std::sqrt(ecart) <= 0.15 * norme;
+        }
+    return n;
+}
+
+// What the window shows of an acquisition of n measures: the four graphs
+// drawn with their cursors on the middle measure, the readouts there.
+void acquisitionAffichee(int p, int n) {
+    SCOPED_TRACE("acquisition of " + std::to_string(n) + " measures shown");
+    ASSERT_GT(p, 0);
+    ASSERT_EQ(R6tMesuresG.acq.count, n);
+    const int i = n / 2;
+    for (int k = 0; k < 4; ++k) {
+        const int g = ACQ_GRAPHES[k];
+        EXPECT_EQ(entier(p, g, ATTR_DIMMED), 0) << g;
+        int plot = -1, index = -1;
+        EXPECT_EQ(GetGraphCursorIndex(p, g, 1, &plot, &index), 0) << g;
+        EXPECT_EQ(plot, R6tAcqTracesG[SLOTS[k]]) << g;
+        EXPECT_EQ(index, i) << g;
+        EXPECT_GT(pixelsDeCouleur(p, g, R6tG.aff.colour[SLOTS[k]]), 300) << "curve of graph " << g;
+    }
+    EXPECT_EQ(valeur(p, 35), i + 1);
+    const double *t = R6tMesuresG.val[7];
+    EXPECT_DOUBLE_EQ(reel(p, 34), t[i] - t[0]);
+    for (int k = 0; k < 4; ++k) {
+        const double v = R6tMesuresG.val[SLOTS[k]][i];
+        EXPECT_DOUBLE_EQ(reel(p, ACQ_VAL_G[k]), v) << ACQ_VAL_G[k];
+        EXPECT_DOUBLE_EQ(reel(p, ACQ_VAL_M[k]), R6tG.aff.factor * v) << ACQ_VAL_M[k];
+    }
+    for (int c : {6, 11, 17, 19, 20})
+        EXPECT_EQ(entier(p, c, ATTR_DIMMED), 0) << c;
+}
+
+// The title lines of a run just made.
+void titresDuneAcquisition(int p) {
+    const int n = R6tMesuresG.acq.count;
+    ASSERT_GT(n, 0);
+    const std::string t1 = texte(p, 33);
+    EXPECT_EQ(t1.rfind("ACQUISITION du ", 0), 0u) << t1;
+    EXPECT_EQ(t1.size(), std::strlen("ACQUISITION du 01/02/2026 à 10:11:12")) << t1;
+    char t2[128];
+    std::snprintf(t2, sizeof t2, "Durée : %6.3f s, %d mesures (période : %d Hz).",
+                  R6tMesuresG.val[7][n - 1] - R6tMesuresG.val[7][0], n, R6tMesuresG.acq.frequency);
+    EXPECT_EQ(texte(p, 31), t2);
+}
+
+long tailleFichier(const std::string &chemin) {
+    struct stat st;
+    return stat(chemin.c_str(), &st) == 0 ? long(st.st_size) : -1;
+}
+
 class Deroule : public Programme {
 protected:
     void SetUp() override {
@@ -89,10 +192,168 @@ protected:
         CloseCom(PORT_OCCUPE);
         Programme::TearDown();
     }
+    // Queues, over the live measurement: the acquisition window opened, a
+    // run of 200 measures at 100 Hz, its save with a comment, a run of 50,
+    // the first one loaded back, the window closed.
+    void allerRetourAcquisition();
+
     PortsEssai ports_;
     r6tsim::Unit unite_;
     r6tsim::Unit occupant_;
+
+    // Seen after the first run, compared after the load.
+    struct Vu {
+        int index = -1;
+        double lectures[9] = {};
+        std::string titre1, titre2;
+    } vu_;
+    std::string fichierAcq_;
 };
+
+const char COMMENTAIRE_ESSAI[] = "Plan incliné, essai n°1";
+
+void Deroule::allerRetourAcquisition() {
+    fichierAcq_ = dossier_.fichier("essai.r6tcq");
+    const std::string texteAcq = dossier_.fichier("essai.txt");
+    ScriptedUser::Click(UIR, 1, 12);
+    puis([this] {
+        const int p = acquisition();
+        ASSERT_GT(p, 0) << "acquisition window";
+        EXPECT_EQ(panneauGrise(FR6tG), 1);
+        EXPECT_EQ(panneauGrise(p), 0);
+        // The live measurement stopped for the window.
+        EXPECT_EQ(R6tG.measuring, 0);
+        EXPECT_FALSE(unite_.measuring());
+        EXPECT_EQ(texte(p, 33), "ACQUISITION");
+        EXPECT_EQ(texte(p, 31), "Lancer ou charger une acquisition enregistrée ...");
+        EXPECT_EQ(entier(p, 8, ATTR_DIMMED), 0) << "start: the unit is connected";
+        EXPECT_EQ(entier(p, 18, ATTR_DIMMED), 1);
+        for (int k = 0; k < 4; ++k) {
+            const int g = ACQ_GRAPHES[k];
+            EXPECT_EQ(entier(p, g, ATTR_DIMMED), 1) << g;
+            EXPECT_EQ(pixelsDeCouleur(p, g, R6tG.aff.colour[SLOTS[k]]), 0) << "no curve yet in " << g;
+        }
+        EXPECT_EQ(valeur(p, 35), 0);
+    });
+    // A run of 200 measures at 100 Hz from the settings dialog.
+    ScriptedUser::Click(UIR, ACQ, 8);
+    ScriptedUser::Type(UIR, ENV, 3, "100\n");
+    ScriptedUser::Type(UIR, ENV, 4, "200\n");
+    puis([] {
+        const int d = ScriptedUser::FindPanel(UIR, ENV);
+        ASSERT_GT(d, 0) << "settings dialog";
+        EXPECT_EQ(panneauGrise(acquisition()), 1);
+        EXPECT_EQ(valeur(d, 3), 100);
+        EXPECT_EQ(valeur(d, 4), 200);
+        EXPECT_DOUBLE_EQ(reel(d, 5), 2.0);
+    });
+    ScriptedUser::Click(UIR, ENV, 2);
+    // The save button takes input once the run is over and the window redrawn.
+    ScriptedUser::Click(UIR, ACQ, 6);
+    ScriptedUser::ChooseFile(fichierAcq_.c_str());
+    ScriptedUser::Type(UIR, COMMENTAIRE, 3, COMMENTAIRE_ESSAI);
+    puis([] {
+        const int c = ScriptedUser::FindPanel(UIR, COMMENTAIRE);
+        ASSERT_GT(c, 0) << "comment dialog, after the file was chosen";
+        EXPECT_EQ(texte(c, 6), "Saisir commentaire ci-dessous :");
+        EXPECT_EQ(entier(c, 3, ATTR_CTRL_MODE), VAL_HOT);
+    });
+    ScriptedUser::Click(UIR, COMMENTAIRE, 2);
+    puis([this, texteAcq] {
+        const int p = acquisition();
+        ASSERT_GT(p, 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(UIR, COMMENTAIRE), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(UIR, 4), 0) << "wait panel of the run";
+        EXPECT_EQ(panneauGrise(p), 0);
+        EXPECT_EQ(panneauGrise(FR6tG), 1);
+        EXPECT_EQ(R6tErreur(), 0);
+        // The unit measured in binary with the run's axes and frequency.
+        EXPECT_EQ(unite_.mode(), 3);
+        EXPECT_EQ(unite_.channels(), "XYZ--");
+        EXPECT_EQ(unite_.frequency(), 100);
+        EXPECT_FALSE(unite_.measuring());
+        EXPECT_EQ(R6tMesuresG.acq.frequency, 100);
+        EXPECT_STREQ(R6tMesuresG.acq.channels, "XYZ--");
+        acquisitionAffichee(p, 200);
+        titresDuneAcquisition(p);
+        EXPECT_EQ(entier(p, 18, ATTR_DIMMED), 1) << "after a run";
+        EXPECT_STREQ(R6tMesuresG.comment, COMMENTAIRE_ESSAI);
+        EXPECT_EQ(tailleFichier(fichierAcq_), long(R6T_MESURES_SIZE));
+        const std::vector<uint8_t> t = aides::lireFichier(texteAcq);
+        const std::string txt(t.begin(), t.end());
+        EXPECT_EQ(txt.rfind("FICHIER :\t" + texteAcq + "\r\n", 0), 0u) << txt.substr(0, 80);
+        EXPECT_NE(txt.find(std::string("COMMENTAIRE :\r\n") + COMMENTAIRE_ESSAI + "\r\n"), std::string::npos);
+        EXPECT_NE(txt.find("\r\n       199\t"), std::string::npos) << "last measure";
+        EXPECT_EQ(txt.find("\r\n       200\t"), std::string::npos);
+        vu_.index = valeur(p, 35);
+        vu_.lectures[0] = reel(p, 34);
+        for (int k = 0; k < 4; ++k) {
+            vu_.lectures[1 + k] = reel(p, ACQ_VAL_G[k]);
+            vu_.lectures[5 + k] = reel(p, ACQ_VAL_M[k]);
+        }
+        vu_.titre1 = texte(p, 33);
+        vu_.titre2 = texte(p, 31);
+    });
+    // Another run, of 50 measures, before the first one is loaded back.
+    ScriptedUser::Click(UIR, ACQ, 8);
+    ScriptedUser::Type(UIR, ENV, 4, "50\n");
+    ScriptedUser::Click(UIR, ENV, 2);
+    // A load cancelled in its file popup changes nothing.
+    ScriptedUser::Click(UIR, ACQ, 7);
+    ScriptedUser::ChooseFile("");
+    puis([] {
+        const int p = acquisition();
+        EXPECT_EQ(panneauGrise(p), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(UIR, COMMENTAIRE), 0);
+        acquisitionAffichee(p, 50);
+        titresDuneAcquisition(p);
+        EXPECT_EQ(entier(p, 18, ATTR_DIMMED), 1);
+    });
+    ScriptedUser::Click(UIR, ACQ, 7);
+    ScriptedUser::ChooseFile(fichierAcq_.c_str());
+    puis([] {
+        const int c = ScriptedUser::FindPanel(UIR, COMMENTAIRE);
+        ASSERT_GT(c, 0) << "the loaded comment shown";
+        EXPECT_EQ(texte(c, 6), "Commentaire :");
+        EXPECT_EQ(texte(c, 3), COMMENTAIRE_ESSAI);
+        EXPECT_EQ(entier(c, 3, ATTR_CTRL_MODE), VAL_INDICATOR);
+    });
+    ScriptedUser::Click(UIR, COMMENTAIRE, 2);
+    puis([this] {
+        const int p = acquisition();
+        ASSERT_GT(p, 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(UIR, COMMENTAIRE), 0);
+        EXPECT_EQ(panneauGrise(p), 0);
+        acquisitionAffichee(p, 200);
+        EXPECT_EQ(valeur(p, 35), vu_.index);
+        EXPECT_EQ(reel(p, 34), vu_.lectures[0]);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(reel(p, ACQ_VAL_G[k]), vu_.lectures[1 + k]) << ACQ_VAL_G[k];
+            EXPECT_EQ(reel(p, ACQ_VAL_M[k]), vu_.lectures[5 + k]) << ACQ_VAL_M[k];
+        }
+        EXPECT_EQ(texte(p, 33), vu_.titre1);
+        EXPECT_EQ(texte(p, 31), vu_.titre2);
+        EXPECT_EQ(entier(p, 18, ATTR_DIMMED), 0) << "after a load";
+        EXPECT_STREQ(R6tMesuresG.comment, COMMENTAIRE_ESSAI);
+    });
+    ScriptedUser::Click(UIR, ACQ, 61);
+    puis([this] {
+        EXPECT_EQ(acquisition(), 0) << "acquisition window discarded";
+        EXPECT_EQ(panneauGrise(FR6tG), 0);
+        // The live measurement again, with the unit set back where the
+        // acquisition changed it.
+        EXPECT_EQ(R6tG.measuring, 1);
+        EXPECT_TRUE(unite_.measuring());
+        EXPECT_EQ(unite_.mode(), 1);
+        EXPECT_EQ(unite_.channels(), "XYZB-");
+        EXPECT_EQ(unite_.frequency(), 20);
+        EXPECT_EQ(R6tG.mode, 1);
+        EXPECT_EQ(R6tG.frequency, 20);
+        etatAffiche(true, true);
+    });
+    ScriptedUser::Pause(20);
+    puis([] { valeursDeLaLigne(); });
+}
 
 TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     R6tValG[0] = 0.25f;   // shown once at window start, though not connected
@@ -205,6 +466,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         EXPECT_LE(std::max(d, duree49), 1100);
         EXPECT_GT(std::max(d, duree49), 0);
     });
+    allerRetourAcquisition();
     ScriptedUser::Click(UIR, 1, 9);
     puis([&] {
         EXPECT_EQ(R6tG.connected, 0);
@@ -246,6 +508,64 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     ASSERT_TRUE(configLue(&cfg));
     EXPECT_EQ(cfg.connected, 0);
     EXPECT_EQ(cfg.autoConnect, 1);
+}
+
+// The window started with the live measurement off leaves it off; started
+// with it on, a quit asked for inside the window (the main window's close
+// box) ends the program without starting it again.
+TEST_F(Deroule, LiveMeasurementAfterTheAcquisitionWindow) {
+    R6tConfig cfg{};
+    R6tConfigDefaut(&cfg);
+    cfg.autoConnect = 1;
+    cfg.port = PORT_UNITE;
+    cfg.nPorts = 1;
+    cfg.ports[0] = PORT_UNITE;
+    cfg.calibratedCalibre = cfg.calibre;
+    ecrireConfig(cfg);
+
+    ScriptedUser::Click(UIR, 2, 3);
+    puis([this] {
+        ASSERT_EQ(R6tG.connected, 1);
+        etatAffiche(true, false);
+        unite_.clearReceived();
+    });
+    ScriptedUser::Click(UIR, 1, 12);
+    puis([] {
+        ASSERT_GT(acquisition(), 0);
+        EXPECT_EQ(panneauGrise(FR6tG), 1);
+    });
+    ScriptedUser::Click(UIR, ACQ, 61);
+    puis([this] {
+        EXPECT_EQ(acquisition(), 0);
+        EXPECT_EQ(panneauGrise(FR6tG), 0);
+        EXPECT_EQ(R6tG.measuring, 0);
+        EXPECT_FALSE(unite_.measuring());
+        EXPECT_EQ(unite_.receivedText(), "") << "the unit was not asked to measure";
+        etatAffiche(true, false);
+    });
+    ScriptedUser::Click(UIR, 1, 8);
+    puis([this] {
+        EXPECT_EQ(R6tG.measuring, 1);
+        EXPECT_TRUE(unite_.measuring());
+    });
+    ScriptedUser::Click(UIR, 1, 12);
+    puis([this] {
+        ASSERT_GT(acquisition(), 0);
+        EXPECT_EQ(panneauGrise(FR6tG), 1);
+        EXPECT_EQ(R6tG.measuring, 0);
+        EXPECT_FALSE(unite_.measuring());
+        unite_.clearReceived();
+    });
+    ScriptedUser::Close(UIR, 1);
+    int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
+    EXPECT_EQ(R6tDerouler(&top, &left), 0);
+    EXPECT_EQ(R6tQuitG, 1);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 1), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, ACQ), 0);
+    EXPECT_EQ(R6tG.connected, 0);
+    EXPECT_FALSE(unite_.measuring());
+    // Not started again between the window and the disconnection.
+    EXPECT_EQ(unite_.receivedText(), "");
 }
 
 }  // namespace
