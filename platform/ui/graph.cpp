@@ -71,6 +71,8 @@ class GraphControl;
 class GraphWidget : public QCustomPlot {
 public:
     GraphWidget(QWidget *parent, GraphControl *owner) : QCustomPlot(parent), owner_(owner) {}
+    // True after a plot was added or removed, until the next whole replot.
+    using QCustomPlot::hasInvalidatedPaintBuffers;
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
@@ -557,7 +559,13 @@ private:
         }
         vLine_->setVisible(onX);
         hLine_->setVisible(onY);
-        cursorLayer_->replot();
+        // The cursor's layer alone is redrawn only over valid buffers; after a
+        // plot was added or removed that would replot everything at once, so
+        // the whole plot is drawn once at the next pass instead.
+        if (plot_->hasInvalidatedPaintBuffers())
+            plot_->replot(QCustomPlot::rpQueuedReplot);
+        else
+            cursorLayer_->replot();
     }
 
     QPoint clampToPlotArea(const QPoint &p) const {
@@ -717,6 +725,11 @@ void GraphWidget::paintEvent(QPaintEvent *e) {
     // Qt 5 offers no other way to tell a render() from an on-screen paint.
     const bool rendered = QPainter::redirected(this) != nullptr;
 #pragma GCC diagnostic pop
+    // A plot added or removed since the last replot: the buffers are drawn
+    // now, so that a paint before the queued replot (a panel image, a print)
+    // shows the graph as it stands.
+    if (hasInvalidatedPaintBuffers())
+        replot(QCustomPlot::rpQueuedRefresh);
     if (rendered) {
         QCPPainter painter(this);
         if (!painter.isActive())
