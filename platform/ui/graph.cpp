@@ -720,11 +720,7 @@ void GraphWidget::keyPressEvent(QKeyEvent *e) {
 // a panel image) the plot is drawn afresh onto the target, so that the page
 // holds what the plot shows now, as vectors.
 void GraphWidget::paintEvent(QPaintEvent *e) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    // Qt 5 offers no other way to tell a render() from an on-screen paint.
-    const bool rendered = QPainter::redirected(this) != nullptr;
-#pragma GCC diagnostic pop
+    const bool rendered = renderingPanel();
     // A plot added or removed since the last replot: the buffers are drawn
     // now, so that a paint before the queued replot (a panel image, a print)
     // shows the graph as it stands.

@@ -50,9 +50,17 @@ void applyCursor() {
 
 // The client area with its visible controls and child panels; hidden
 // controls are left out.
+namespace {
+int panelsRendering = 0;
+}  // namespace
+
+bool renderingPanel() { return panelsRendering > 0; }
+
 void paintPanel(QPainter &painter, Panel *p) {
+    ++panelsRendering;
     p->client()->render(&painter, QPoint(), QRegion(),
                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    --panelsRendering;
 }
 
 QImage renderPanelImage(Panel *p) {

@@ -385,6 +385,9 @@ void shutdown();
 // Rendering of a panel as printed: its client area with the visible controls
 // and child panels.
 QImage renderPanelImage(Panel *p);
+// True while a panel is drawn off the screen (an image, a print): controls
+// that show buffers on screen draw themselves afresh onto the target.
+bool renderingPanel();
 
 // Hooks through which a test harness (the scripted user, in the test-support
 // library) drives the layer. The product installs none: each call below is

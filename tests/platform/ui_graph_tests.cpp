@@ -680,6 +680,23 @@ TEST_F(UiGraph, PrintToPdfThroughTheDialogShowsGraphsWithoutHiddenControls) {
         } else {
             EXPECT_EQ(PrintPanel(p, pdf.c_str(), 1, 1, 0), 0);
         }
+        // Printed to a file, the graphs are drawn onto the page, not pasted
+        // as screen images: the page holds no image as wide as a graph.
+        const std::string list = dir + "/" + name + ".images";
+        ASSERT_EQ(std::system(("pdfimages -list " + pdf + " > " + list).c_str()), 0);
+        std::ifstream images(list);
+        std::string line;
+        int wide = 0, rows = 0;
+        while (std::getline(images, line)) {
+            int page = 0, num = 0, width = 0;
+            char type[32] = "";
+            if (std::sscanf(line.c_str(), "%d %d %31s %d", &page, &num, type, &width) == 4 && ++rows && width >= 500)
+                ++wide;
+        }
+        std::remove(list.c_str());
+        // (The print dialog's printer draws the whole page as one image.)
+        if (!dialog)
+            EXPECT_EQ(wide, 0) << name << ": a graph printed as a screen image";
         const std::string cmd = "pdftoppm -r 60 -singlefile " + pdf + " " + dir + "/" + name;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         ASSERT_TRUE(readPpm(dir + "/" + name + ".ppm", img));
