@@ -94,6 +94,15 @@ int renderToPrinter(Panel *p, QPagedPaintDevice &printer) {
     return painter.end() ? UIE_NoError : UIE_PrintFailed;
 }
 
+int printToPdf(Panel *p, const QString &path, const QPageLayout &layout) {
+    QPdfWriter pdf(path);
+    pdf.setResolution(600);
+    pdf.setPageLayout(layout);
+    pdf.setTitle(p->client()->windowTitle());
+    pdf.setCreator(QStringLiteral("R6t"));
+    return renderToPrinter(p, pdf);
+}
+
 }  // namespace
 
 }  // namespace r6tui
@@ -257,13 +266,9 @@ int PrintPanel(int panel, const char *fileName, int scaling, int region, int pri
         size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (fileName && *fileName) {
         // A PDF file: no printer system is asked.
-        QPdfWriter pdf(QFile::decodeName(fileName));
-        pdf.setResolution(600);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(10, 10, 10, 10),
+        return printToPdf(p, QFile::decodeName(fileName),
+                          QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(10, 10, 10, 10),
                                       QPageLayout::Millimeter));
-        pdf.setTitle(p->client()->windowTitle());
-        pdf.setCreator(QStringLiteral("R6t"));
-        return renderToPrinter(p, pdf);
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(orientation);
@@ -284,6 +289,10 @@ int PrintPanel(int panel, const char *fileName, int scaling, int region, int pri
             scripted::answerDialog(&dialog, !scriptedPath.isEmpty());
         if (dialog.exec() != QDialog::Accepted)
             return UIE_Cancelled;
+        // A PDF file chosen in the dialog is written as the named-file path
+        // writes it: a printer device would make the page one large image.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            return printToPdf(p, printer.outputFileName(), printer.pageLayout());
         return renderToPrinter(p, printer);
     }
     if (!havePrinter)

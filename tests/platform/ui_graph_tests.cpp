@@ -680,8 +680,8 @@ TEST_F(UiGraph, PrintToPdfThroughTheDialogShowsGraphsWithoutHiddenControls) {
         } else {
             EXPECT_EQ(PrintPanel(p, pdf.c_str(), 1, 1, 0), 0);
         }
-        // Printed to a file, the graphs are drawn onto the page, not pasted
-        // as screen images: the page holds no image as wide as a graph.
+        // The graphs are drawn onto the page, not pasted as screen images,
+        // and the page is not one large image: none as wide as a graph.
         const std::string list = dir + "/" + name + ".images";
         ASSERT_EQ(std::system(("pdfimages -list " + pdf + " > " + list).c_str()), 0);
         std::ifstream images(list);
@@ -694,9 +694,7 @@ TEST_F(UiGraph, PrintToPdfThroughTheDialogShowsGraphsWithoutHiddenControls) {
                 ++wide;
         }
         std::remove(list.c_str());
-        // (The print dialog's printer draws the whole page as one image.)
-        if (!dialog)
-            EXPECT_EQ(wide, 0) << name << ": a graph printed as a screen image";
+        EXPECT_EQ(wide, 0) << name << ": a graph printed as a screen image";
         const std::string cmd = "pdftoppm -r 60 -singlefile " + pdf + " " + dir + "/" + name;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         ASSERT_TRUE(readPpm(dir + "/" + name + ".ppm", img));
