@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "banc.h"
 #include "interface/R6tAccueil.h"
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
@@ -51,8 +51,6 @@ constexpr int kFermer = 61;
 constexpr double kBudgetTraceMs = 100.0;
 constexpr double kBudgetInteractionMs = 16.0;
 constexpr double kBudgetRepos = 5.0;
-
-std::string g_dir;   // working directory of the run: the panel files and the probe's
 
 // ---- the acquisition --------------------------------------------------------------
 
@@ -385,20 +383,7 @@ timespec maintenant(clockid_t horloge) {
     return t;
 }
 
-// A panel of the bench's own whose button runs the next step between polls.
-std::deque<std::function<void()>> g_etapes;
-int rappelSonde(int, int, int event, void *, int, int) {
-    if (event == EVENT_COMMIT && !g_etapes.empty()) {
-        auto f = std::move(g_etapes.front());
-        g_etapes.pop_front();
-        f();
-    }
-    return 0;
-}
-void puis(std::function<void()> f) {
-    g_etapes.push_back(std::move(f));
-    ScriptedUser::Click((g_dir + "/FSonde.uir").c_str(), 1, 5);
-}
+using banc::puis;
 
 // The measured stretch ends on an alarm, so that no scripted action is
 // pending meanwhile (a pending action makes the poll skip its wait).
@@ -435,7 +420,7 @@ void AcqWindowIdleLoop(benchmark::State &state) {
     for (auto _ : state) {
         R6tQuitG = 0;
         ScriptedUser::Reset();
-        g_etapes.clear();
+        banc::Banc::instance().vider();
         double c0 = 0, w0 = 0;
         bool affichee = false;
         // Let the open sequence's drawing settle, then measure.
@@ -489,28 +474,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "no window system: run under xvfb-run -a\n");
         return 1;
     }
-    char bin[260];
-    GetProjectDir(bin);
-    const std::string dirBin = bin;
-    char modele[] = "/tmp/r6t-bench-acq-XXXXXX";
-    if (!mkdtemp(modele))
+    banc::Banc &b = banc::Banc::instance();
+    if (!b.ouvrir("r6t-bench-acq"))
         return 1;
-    g_dir = modele;
-    for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir"})
-        symlink((dirBin + "/" + f).c_str(), (g_dir + "/" + f).c_str());
-    if (FILE *s = std::fopen((g_dir + "/FSonde.uir").c_str(), "w")) {
-        std::fputs("{ \"panels\": [ { \"number\": 1, \"title\": \"Sonde\", \"width\": 120, \"height\": 44, \"top\": 0,"
-                   " \"left\": 0, \"controls\": [ { \"id\": 5, \"kind\": \"button\", \"label\": \"Sonde\", \"left\": 8,"
-                   " \"top\": 6, \"width\": 100, \"height\": 30, \"callback\": \"FSondeBanc\" } ] } ] }\n",
-                   s);
-        std::fclose(s);
-    }
-    if (chdir(g_dir.c_str()) != 0)
-        return 1;
-    R6tEnregistrerRappels();
-    RegisterCtrlCallback("FSondeBanc", rappelSonde);
-    const int sonde = LoadPanel(0, (g_dir + "/FSonde.uir").c_str(), 1);
-    DisplayPanel(sonde);
     ScriptedUser::SetTimeout(60);
 
     R6tConfigDefaut(&R6tG);
@@ -523,10 +489,7 @@ int main(int argc, char **argv) {
     fenetre().fermer();
     if (fenetre().principal > 0)
         DiscardPanel(fenetre().principal);
-    DiscardPanel(sonde);
-    for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir", "FSonde.uir"})
-        unlink((g_dir + "/" + f).c_str());
-    rmdir(g_dir.c_str());
+    b.fermer();
     CloseRunTime();
     return 0;
 }

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "banc.h"
 #include "interface/R6tAccueil.h"
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
@@ -34,29 +34,12 @@
 namespace {
 
 const char UIR[] = "FR6t_FR.uir";
-std::string g_bin;    // directory of the programs and panel files
-std::string g_dir;    // program directory of the runs
+using banc::puis;
 
 double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-// A panel of the bench's own whose button runs the next step between polls.
-std::deque<std::function<void()>> g_etapes;
-int g_sonde = 0;
-int rappelSonde(int, int, int event, void *, int, int) {
-    if (event == EVENT_COMMIT && !g_etapes.empty()) {
-        auto f = std::move(g_etapes.front());
-        g_etapes.pop_front();
-        f();
-    }
-    return 0;
-}
-void puis(std::function<void()> f) {
-    g_etapes.push_back(std::move(f));
-    ScriptedUser::Click((g_dir + "/FSonde.uir").c_str(), 1, 5);
 }
 
 size_t points(int chart) {
@@ -143,7 +126,7 @@ struct UniteProcessus {
         if (pid == 0) {
             dup2(tube[1], 1);
             close(tube[0]);
-            execl((g_bin + "/r6t-sim").c_str(), "r6t-sim", (char *)nullptr);
+            execl((banc::Banc::instance().binaire() + "/r6t-sim").c_str(), "r6t-sim", (char *)nullptr);
             _exit(127);
         }
         close(tube[1]);
@@ -237,34 +220,15 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "no window system: run under xvfb-run -a\n");
         return 1;
     }
-    char bin[260];
-    GetProjectDir(bin);
-    g_bin = bin;
-    char modele[] = "/tmp/r6t-bench-XXXXXX";
-    g_dir = mkdtemp(modele);
-    for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir"})
-        symlink((g_bin + "/" + f).c_str(), (g_dir + "/" + f).c_str());
-    FILE *s = std::fopen((g_dir + "/FSonde.uir").c_str(), "w");
-    std::fputs("{ \"panels\": [ { \"number\": 1, \"title\": \"Sonde\", \"width\": 120, \"height\": 44, \"top\": 0,"
-               " \"left\": 0, \"controls\": [ { \"id\": 5, \"kind\": \"button\", \"label\": \"Sonde\", \"left\": 8,"
-               " \"top\": 6, \"width\": 100, \"height\": 30, \"callback\": \"FSondeBanc\" } ] } ] }\n",
-               s);
-    std::fclose(s);
-    if (chdir(g_dir.c_str()) != 0)
+    banc::Banc &b = banc::Banc::instance();
+    if (!b.ouvrir("r6t-bench"))
         return 1;
-    R6tEnregistrerRappels();
-    RegisterCtrlCallback("FSondeBanc", rappelSonde);
-    g_sonde = LoadPanel(0, (g_dir + "/FSonde.uir").c_str(), 1);
-    DisplayPanel(g_sonde);
     ScriptedUser::SetTimeout(60);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    DiscardPanel(g_sonde);
-    for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir", "FSonde.uir", R6T_FICHIER_CONFIG})
-        unlink((g_dir + "/" + f).c_str());
-    rmdir(g_dir.c_str());
+    b.fermer();
     CloseRunTime();
     return 0;
 }

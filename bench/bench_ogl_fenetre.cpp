@@ -4,6 +4,7 @@
 // Budget: under 15 % of one core. The process's CPU time counts every thread
 // (the software renderer's included), not the X server's.
 // Run under a display: xvfb-run -a -s "-screen 0 1280x1024x24" bench_ogl_fenetre
+#include "banc.h"
 #include "interface/R6tAccueil.h"
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
@@ -21,9 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +32,6 @@ namespace {
 
 constexpr int PORT = 5;
 constexpr const char *UIR = "FR6t_FR.uir";
-constexpr const char *SONDE = "BancSonde.uir";
 
 double cpu() {
     timespec t{};
@@ -45,21 +42,7 @@ double horloge() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Steps run between two polls of the program's loop: each by a click of the
-// probe panel's button.
-std::deque<std::function<void()>> g_etapes;
-int sondeRappel(int, int, int event, void *, int, int) {
-    if (event == EVENT_COMMIT && !g_etapes.empty()) {
-        auto f = std::move(g_etapes.front());
-        g_etapes.pop_front();
-        f();
-    }
-    return 0;
-}
-void puis(std::function<void()> f) {
-    g_etapes.push_back(std::move(f));
-    ScriptedUser::Click(SONDE, 1, 5);
-}
+using banc::puis;
 
 int g_refreshs = 0;
 int compteGestion3d(int panel, int control, int event, void *d, int e1, int e2) {
@@ -88,8 +71,6 @@ void MainWindowMeasuring20Hz(benchmark::State &state) {
         cfg.autoConnect = 1;
         cfg.calibratedCalibre = cfg.calibre;   // calibrated: measuring starts at once
         R6tSauver(R6T_FICHIER_CONFIG, &cfg);
-        int sonde = LoadPanel(0, SONDE, 1);
-        DisplayPanel(sonde);
 
         // A window of measurement: three stretches of polls, each timed.
         auto fenetre = [&](std::vector<double> *parts, bool compter) {
@@ -115,7 +96,6 @@ void MainWindowMeasuring20Hz(benchmark::State &state) {
         ScriptedUser::Click("FKorGen.uir", 3, 4);
         int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
         R6tDerouler(&top, &left);
-        DiscardPanel(sonde);
     }
     state.counters["cpu_percent_view_on"] = mediane(avec);
     state.counters["cpu_percent_view_hidden"] = mediane(sans);
@@ -130,25 +110,15 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "no window system: run under xvfb-run -a\n");
         return 1;
     }
-    const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
-    char dir[] = "/tmp/r6t-bench-fenetre-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0)
+    banc::Banc &b = banc::Banc::instance();
+    if (!b.ouvrir("r6t-bench-fenetre", 1100))
         return 1;
-    for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir"})
-        std::filesystem::copy_file(bin / f, std::filesystem::path(dir) / f);
-    std::ofstream(std::string(dir) + "/" + SONDE)
-        << "{ \"panels\": [ { \"number\": 1, \"title\": \"Sonde\", \"width\": 120, \"height\": 44, \"top\": 0,"
-           " \"left\": 1100, \"controls\": [ { \"id\": 5, \"kind\": \"button\", \"label\": \"Sonde\", \"left\": 8,"
-           " \"top\": 6, \"width\": 100, \"height\": 30, \"callback\": \"BancSonde\" } ] } ] }\n";
-    R6tEnregistrerRappels();
     RegisterCtrlCallback("FR6tGestion3d", compteGestion3d);
-    RegisterCtrlCallback("BancSonde", sondeRappel);
     ScriptedUser::SetTimeout(120);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    b.fermer();
     CloseRunTime();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return 0;
 }
