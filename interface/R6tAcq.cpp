@@ -3,6 +3,7 @@
 // printing.
 #include "interface/R6tDyn.h"
 
+#include "interface/R6tControles.h"
 #include "interface/R6tIhm.h"
 #include "platform/ui/ui.h"
 #include "support/GenUtil.h"
@@ -58,12 +59,6 @@ constexpr int VAL_PRINT_1308 = 0;
 constexpr int VAL_PRINT_1301 = -1;
 constexpr int VAL_PRINT_1302 = -1;
 
-int lireInt(int panel, int control) {
-    int v = 0;
-    GetCtrlVal(panel, control, &v);
-    return v;
-}
-
 void tracer(int panel) { R6tAcqTracer(panel, R6tAcqAutoEchelleG); }
 
 // Save (6) and load (7) file popups.
@@ -116,7 +111,7 @@ void imprimer(int panel) {
 }
 
 void zoom(int panel) {
-    if (lireInt(panel, ACQ_ZOOM)) {
+    if (R6tLireInt(panel, ACQ_ZOOM)) {
         for (int g : ACQ_GRAPHES) {
             SetCtrlAttribute(panel, g, ATTR_ENABLE_ZOOM_AND_PAN, 1);
             SetCtrlAttribute(panel, g, ATTR_ZOOM_STYLE, VAL_ZOOM_TO_RECT);
@@ -168,11 +163,11 @@ bool commande(int panel, int control) {
         SetPanelAttribute(panel, ATTR_DIMMED, 0);
         break;
     case ACQ_FILTRE_ON:
-        R6tMesuresG.filtre.on = lireInt(panel, ACQ_FILTRE_ON);
+        R6tMesuresG.filtre.on = R6tLireInt(panel, ACQ_FILTRE_ON);
         tracer(panel);
         break;
     case ACQ_AUTO_ECHELLE:
-        R6tAcqAutoEchelleG = lireInt(panel, ACQ_AUTO_ECHELLE);
+        R6tAcqAutoEchelleG = R6tLireInt(panel, ACQ_AUTO_ECHELLE);
         tracer(panel);
         break;
     case ACQ_FERMER:

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "interface/R6tControles.h"
 #include "interface/R6tIhm.h"
 #include "platform/analysis/analysis.h"
 #include "platform/ui/ui.h"
@@ -31,28 +32,16 @@ const int LISTE_FILTRE[3] = {FILTRE_DEFAUT, FILTRE_OK, FILTRE_MARCHE};
 // Greyed while the filter is off.
 const int CHAMPS_FILTRE[5] = {FILTRE_ORDRE, FILTRE_FS, FILTRE_UNITE_FS, FILTRE_FC, FILTRE_UNITE_FC};
 
-int lireInt(int panel, int control) {
-    int v = 0;
-    GetCtrlVal(panel, control, &v);
-    return v;
-}
-
-double lireDouble(int panel, int control) {
-    double v = 0.0;
-    GetCtrlVal(panel, control, &v);
-    return v;
-}
-
 // With the filter on, OK must not store settings that the filter refuses
 // (it would leave the acquisition unfiltered behind a switch that says on):
 // the user is told and the dialog stays open. A cut-off at the field's
 // maximum, half the sampling frequency, is one of them.
 bool reglageRefuse(int panel) {
-    if (lireInt(panel, FILTRE_MARCHE) == 0)
+    if (R6tLireInt(panel, FILTRE_MARCHE) == 0)
         return false;
-    const double fs = lireDouble(panel, FILTRE_FS);
-    const double fc = lireDouble(panel, FILTRE_FC);
-    const int ordre = lireInt(panel, FILTRE_ORDRE);
+    const double fs = R6tLireDouble(panel, FILTRE_FS);
+    const double fc = R6tLireDouble(panel, FILTRE_FC);
+    const int ordre = R6tLireInt(panel, FILTRE_ORDRE);
     double b[11], a[11];   // the highest order the filter takes is 10
     if (Bw_LPFCoefficients(fs, fc, ordre, b, a) == ANLYS_NoError)
         return false;
@@ -80,12 +69,12 @@ void R6tFiltreEcrirePanneau(int panel, const R6tFiltre *filtre) {
 }
 
 void R6tFiltreLirePanneau(int panel, R6tFiltre *filtre) {
-    filtre->on = lireInt(panel, FILTRE_MARCHE);
+    filtre->on = R6tLireInt(panel, FILTRE_MARCHE);
     if (filtre->on != 0)
         filtre->onCopy = filtre->on;
-    filtre->order = lireInt(panel, FILTRE_ORDRE);
-    filtre->fs = lireDouble(panel, FILTRE_FS);
-    filtre->fc = lireDouble(panel, FILTRE_FC);
+    filtre->order = R6tLireInt(panel, FILTRE_ORDRE);
+    filtre->fs = R6tLireDouble(panel, FILTRE_FS);
+    filtre->fc = R6tLireDouble(panel, FILTRE_FC);
 }
 
 // The caller dims its own panel around the dialog. There is no cancel: the
@@ -116,7 +105,7 @@ void R6tFiltreDialogue(int parent, int top, int left, R6tFiltre *filtre) {
             }
             break;
         case FILTRE_MARCHE:
-            filtre->on = lireInt(panel, FILTRE_MARCHE);
+            filtre->on = R6tLireInt(panel, FILTRE_MARCHE);
             R6tFiltreEcrirePanneau(panel, filtre);
             break;
         case FILTRE_DEFAUT:

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "interface/R6tCom.h"
+#include "interface/R6tControles.h"
 #include "interface/R6tIhm.h"
 #include "platform/ui/ui.h"
 #include "support/GenUtil.h"
@@ -90,18 +91,6 @@ R6tBlocAff blocAffichable(const R6tBlocAff *b) {
     return r;
 }
 
-int lireInt(int panel, int control) {
-    int v = 0;
-    GetCtrlVal(panel, control, &v);
-    return v;
-}
-
-double lireDouble(int panel, int control) {
-    double v = 0.0;
-    GetCtrlVal(panel, control, &v);
-    return v;
-}
-
 }  // namespace
 
 void R6tAffEcrirePanneau(int panel, int liveCharts, const R6tBlocAff *block) {
@@ -134,24 +123,24 @@ void R6tAffEcrirePanneau(int panel, int liveCharts, const R6tBlocAff *block) {
 }
 
 void R6tAffLirePanneau(int panel, R6tBlocAff *block) {
-    block->pointsPerScreen = lireInt(panel, AFF_POINTS);
-    block->scrollMode = lireInt(panel, AFF_DEFILEMENT);
-    block->plotBg = lireInt(panel, AFF_FOND);
-    block->grid = lireInt(panel, AFF_GRILLE);
+    block->pointsPerScreen = R6tLireInt(panel, AFF_POINTS);
+    block->scrollMode = R6tLireInt(panel, AFF_DEFILEMENT);
+    block->plotBg = R6tLireInt(panel, AFF_FOND);
+    block->grid = R6tLireInt(panel, AFF_GRILLE);
     for (int i = 0; i < 3; ++i) {
-        block->colour[i] = lireInt(panel, AFF_COL[i]);
-        block->lineStyle[i] = lireInt(panel, AFF_STYLE[i]);
-        block->plotStyle[i] = lireInt(panel, AFF_FAT[i]) != 0 ? STYLE_GRAS : 0;
+        block->colour[i] = R6tLireInt(panel, AFF_COL[i]);
+        block->lineStyle[i] = R6tLireInt(panel, AFF_STYLE[i]);
+        block->plotStyle[i] = R6tLireInt(panel, AFF_FAT[i]) != 0 ? STYLE_GRAS : 0;
     }
-    block->colour[SLOT_MODULE] = lireInt(panel, AFF_COL_MODULE);
-    block->lineStyle[SLOT_MODULE] = lireInt(panel, AFF_STYLE_MODULE);
-    block->plotStyle[SLOT_MODULE] = lireInt(panel, AFF_FAT_MODULE) != 0 ? STYLE_GRAS : 0;
-    const int batterie = lireInt(panel, AFF_COL_BATTERIE);
+    block->colour[SLOT_MODULE] = R6tLireInt(panel, AFF_COL_MODULE);
+    block->lineStyle[SLOT_MODULE] = R6tLireInt(panel, AFF_STYLE_MODULE);
+    block->plotStyle[SLOT_MODULE] = R6tLireInt(panel, AFF_FAT_MODULE) != 0 ? STYLE_GRAS : 0;
+    const int batterie = R6tLireInt(panel, AFF_COL_BATTERIE);
     block->colour[SLOT_BATTERIE] = batterie;
     block->colour[SLOT_INDEX] = batterie;
-    block->yMin = lireDouble(panel, AFF_YMIN);
-    block->yMax = lireDouble(panel, AFF_YMAX);
-    block->factor = lireDouble(panel, AFF_FACTEUR);
+    block->yMin = R6tLireDouble(panel, AFF_YMIN);
+    block->yMax = R6tLireDouble(panel, AFF_YMAX);
+    block->factor = R6tLireDouble(panel, AFF_FACTEUR);
 }
 
 void R6tParamAff(int parent, int top, int left, int liveCharts, R6tConfig *cfg) {
