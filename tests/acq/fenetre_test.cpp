@@ -286,16 +286,7 @@ protected:
         R6tComLireEtalon(1);
         ASSERT_EQ(R6tErreur(), 0);
         R6tG.calibratedCalibre = R6tG.calibre;
-        R6tBlocAcq &a = R6tG.acq;
-        std::memset(a.channels, 0, sizeof a.channels);
-        std::memcpy(a.channels, canaux, 5);
-        a.nAxes = 0;
-        for (int i = 0; i < 3; ++i)
-            if (canaux[i] == "XYZ"[i])
-                a.axisIndex[a.nAxes++] = i;
-        a.count = nombre;
-        a.frequency = frequence;
-        a.duration = double(nombre) / frequence;
+        aides::choisirAcquisition(canaux, nombre, frequence);
         unite_->clearReceived();
     }
     aides::DossierTemp dossier_;

@@ -61,20 +61,6 @@ protected:
         unite_->clearReceived();
     }
 
-    // The settings as the dialog leaves them.
-    static void choisir(const char *canaux, int nombre, int frequence) {
-        R6tBlocAcq &a = R6tG.acq;
-        std::memset(a.channels, 0, sizeof a.channels);
-        std::memcpy(a.channels, canaux, 5);
-        a.nAxes = 0;
-        for (int i = 0; i < 3; ++i)
-            if (canaux[i] == "XYZ"[i])
-                a.axisIndex[a.nAxes++] = i;
-        a.count = nombre;
-        a.frequency = frequence;
-        a.duration = 1.0 / frequence * nombre;
-    }
-
     // The time of measure i is its frame counter over the frequency: every
     // counter in sequence from 0, the times evenly spaced.
     static void enSequence(int n, int frequence) {
@@ -108,7 +94,7 @@ protected:
 
 TEST_F(Acquisition, RunOfTwoHundredMeasures) {
     uniteBinaire("XYZ--", 190);
-    choisir("XYZ--", 200, 190);
+    aides::choisirAcquisition("XYZ--", 200, 190);
     R6tMesuresG.val[0][200] = 42.0;     // beyond the count: kept
     R6tMesuresG.filtre.on = 1;
     R6tMesuresG.filtre.order = 7;
@@ -160,7 +146,7 @@ class ArretAcquisition : public Acquisition, public ::testing::WithParamInterfac
 TEST_P(ArretAcquisition, StopsAtThePollThatSeesThePress) {
     const Arret &c = GetParam();
     uniteBinaire("XYZ--", 190);
-    choisir("XYZ--", 2000, 190);
+    aides::choisirAcquisition("XYZ--", 2000, 190);
     if (c.pauses > 0)
         ScriptedUser::Pause(c.pauses);
     if (c.touche)
@@ -184,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Arrets, ArretAcquisition,
 
 TEST_F(Acquisition, FewerThanElevenMeasuresNeverLookAtTheStopButton) {
     uniteBinaire("XYZ--", 190);
-    choisir("XYZ--", 7, 190);
+    aides::choisirAcquisition("XYZ--", 7, 190);
     ScriptedUser::Click(UIR, 4, 4);
     R6tAcqLancer(parent_);
     EXPECT_EQ(R6tMesuresG.acq.count, 7);
@@ -197,7 +183,7 @@ TEST_F(Acquisition, FewerThanElevenMeasuresNeverLookAtTheStopButton) {
 
 TEST_F(Acquisition, XAndZOnly) {
     uniteBinaire("X-Z--", 280);
-    choisir("X-Z--", 300, 280);
+    aides::choisirAcquisition("X-Z--", 300, 280);
     for (int i = 0; i < 300; ++i)
         R6tMesuresG.val[1][i] = 9.0;
     R6tAcqLancer(parent_);
@@ -218,7 +204,7 @@ TEST_F(Acquisition, XAndZOnly) {
 
 TEST_F(Acquisition, AtTheUnitsHighestFrequencyNoFrameIsLost) {
     uniteBinaire("X----", 350);
-    choisir("X----", 1400, 350);
+    aides::choisirAcquisition("X----", 1400, 350);
     R6tAcqLancer(parent_);
     EXPECT_EQ(R6tErreur(), 0);
     ASSERT_EQ(R6tMesuresG.acq.count, 1400);
@@ -230,7 +216,7 @@ TEST_F(Acquisition, FullRunWithTheFastUnitLosesNoFrame) {
     r6tsim::Options o;
     o.fastFrames = true;
     uniteBinaire("XYZ--", 190, o);
-    choisir("XYZ--", 65535, 190);
+    aides::choisirAcquisition("XYZ--", 65535, 190);
     R6tAcqLancer(parent_);
     EXPECT_EQ(R6tErreur(), 0);
     ASSERT_EQ(R6tMesuresG.acq.count, 65535);
@@ -242,7 +228,7 @@ TEST_F(Acquisition, CountBeyondTheArraysStopsAtTheirEnd) {
     r6tsim::Options o;
     o.fastFrames = true;
     uniteBinaire("X----", 350, o);
-    choisir("X----", 70000, 350);
+    aides::choisirAcquisition("X----", 70000, 350);
     R6tAcqLancer(parent_);
     EXPECT_EQ(R6tMesuresG.acq.count, 65535);
     EXPECT_EQ(R6tG.acq.count, 70000);
@@ -256,7 +242,7 @@ TEST_F(Acquisition, HeaderTakesTheUnitsOwnFrequency) {
     demarrerUnite(o);
     connecterUnite();
     R6tComLireEtalon(1);
-    choisir("XYZ--", 100, 185);
+    aides::choisirAcquisition("XYZ--", 100, 185);
     R6tAcqLancer(parent_);
     EXPECT_EQ(R6tErreur(), 0);
     EXPECT_EQ(unite_->mode(), 3);
@@ -277,7 +263,7 @@ TEST_F(Acquisition, ThreeBadFramesEndTheRun) {
     r6tsim::Options o;
     o.badFrameEvery = 1;
     uniteBinaire("XYZ--", 190, o);
-    choisir("XYZ--", 500, 190);
+    aides::choisirAcquisition("XYZ--", 500, 190);
     R6tAcqLancer(parent_);
     EXPECT_EQ(R6tErreur(), R6T_ERR_COM);
     EXPECT_STREQ(R6tErreurTitre(), "DEFAUT COMMUNICATION : Compte rendu réponse inconnu !");
@@ -288,7 +274,7 @@ TEST_F(Acquisition, ThreeBadFramesEndTheRun) {
 
 TEST_F(Acquisition, UnitThatHangsUpEndsTheRunWithTheMeasuresStored) {
     uniteBinaire("XYZ--", 190);
-    choisir("XYZ--", 5000, 190);
+    aides::choisirAcquisition("XYZ--", 5000, 190);
     std::thread raccroche([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         unite_->hangUp();
@@ -315,7 +301,7 @@ TEST_F(Acquisition, StreamNeverAcknowledgedEndsTheRun) {
     R6tG.mode = 3;
     std::strcpy(R6tG.channels, "XYZ--");
     R6tG.frequency = 190;
-    choisir("XYZ--", 200, 190);
+    aides::choisirAcquisition("XYZ--", 200, 190);
     const double t0 = Timer();
     R6tAcqLancer(parent_);
     EXPECT_LT(Timer() - t0, 5.0);
@@ -341,7 +327,7 @@ TEST_F(Acquisition, FrequencyMaximumFollowsTheAxes) {
     const Maximum cas[] = {{"XYZ--", 3, 190}, {"X-Z--", 2, 280}, {"-YZ--", 2, 280},
                            {"--Z--", 1, 350}, {"-----", 0, 350}};
     for (const Maximum &c : cas) {
-        choisir(c.canaux, 400, 100);
+        aides::choisirAcquisition(c.canaux, 400, 100);
         R6tAcqEnvEcrirePanneau(p);
         EXPECT_EQ(R6tG.acq.nAxes, c.axes) << c.canaux;
         EXPECT_EQ(attribut(p, 3, ATTR_MAX_VALUE), c.max) << c.canaux;
@@ -356,7 +342,7 @@ TEST_F(Acquisition, FrequencyMaximumFollowsTheAxes) {
 
 TEST_F(Acquisition, DialogCallbacksAndCancel) {
     R6tG.calibre = 2;
-    choisir("X-Z--", 500, 250);
+    aides::choisirAcquisition("X-Z--", 500, 250);
     R6tG.acq.channels[3] = 'B';
     struct Vu {
         int x, y, z, freq, max, nombre, calibre;
@@ -414,7 +400,7 @@ TEST_F(Acquisition, DialogCallbacksAndCancel) {
 }
 
 TEST_F(Acquisition, OkReadsThePanel) {
-    choisir("XYZ--", 200, 190);
+    aides::choisirAcquisition("XYZ--", 200, 190);
     ScriptedUser::Type(UIR, 7, 4, "380\n");
     ScriptedUser::Click(UIR, 7, 2);
     EXPECT_EQ(R6tAcqEnvDialogue(parent_), 1);
@@ -425,7 +411,7 @@ TEST_F(Acquisition, OkReadsThePanel) {
 }
 
 TEST_F(Acquisition, OkWithNoAxisTakesXAlone) {
-    choisir("-----", 200, 100);
+    aides::choisirAcquisition("-----", 200, 100);
     R6tG.acq.axisIndex[0] = 2;
     ScriptedUser::Click(UIR, 7, 2);
     EXPECT_EQ(R6tAcqEnvDialogue(parent_), 1);
@@ -435,7 +421,7 @@ TEST_F(Acquisition, OkWithNoAxisTakesXAlone) {
 }
 
 TEST_F(Acquisition, DialogEndsOnAPendingErrorOrTheQuitFlag) {
-    choisir("XYZ--", 200, 190);
+    aides::choisirAcquisition("XYZ--", 200, 190);
     R6tFormerErreur(R6T_ERR_COM, "titre", "message");
     EXPECT_EQ(R6tAcqEnvDialogue(parent_), 0);
     R6tDeplanter();

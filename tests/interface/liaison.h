@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,20 @@ inline void configNeuve() {
     R6tConfigDefaut(&R6tG);
     R6tG.port = PORT_ESSAI;
     R6tDeplanter();
+}
+
+// The acquisition settings as the settings dialog leaves them in R6tG.
+inline void choisirAcquisition(const char *canaux, int nombre, int frequence) {
+    R6tBlocAcq &a = R6tG.acq;
+    std::memset(a.channels, 0, sizeof a.channels);
+    std::memcpy(a.channels, canaux, 5);
+    a.nAxes = 0;
+    for (int i = 0; i < 3; ++i)
+        if (canaux[i] == "XYZ"[i])
+            a.axisIndex[a.nAxes++] = i;
+    a.count = nombre;
+    a.frequency = frequence;
+    a.duration = 1.0 / frequence * nombre;
 }
 
 // Bytes received by the unit, with their arrival times.
