@@ -42,13 +42,7 @@ constexpr int HAUTEUR_REDUITE = 20;
 constexpr int STYLE_POINT = 24;
 const char CANAUX_AXES[] = "XYZBR";
 
-// The record's count within the arrays' capacity.
-int nombreMesures() {
-    const int n = R6tMesuresG.acq.count;
-    if (n < 0)
-        return 0;
-    return n > R6T_MESURES_MAX ? R6T_MESURES_MAX : n;
-}
+int nombreMesures() { return R6tNombreMesures(&R6tMesuresG); }
 
 bool axeAcquis(int axe) { return R6tMesuresG.acq.channels[axe] == CANAUX_AXES[axe]; }
 

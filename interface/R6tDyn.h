@@ -61,6 +61,14 @@ extern R6tMesures R6tMesuresG;
 // the first measure). Filled by the window's redraw, read by the text export.
 extern double R6tAcqAffichageG[R6T_MESURES_TABLEAUX][R6T_MESURES_MAX];
 
+// Number of measures a reader may use: the header's count within the arrays.
+inline int R6tNombreMesures(const R6tMesures *m) {
+    const int n = m->acq.count;
+    if (n < 0)
+        return 0;
+    return n > R6T_MESURES_MAX ? R6T_MESURES_MAX : n;
+}
+
 // File image of the record, little-endian at its offsets (out and in hold
 // R6T_MESURES_SIZE bytes).
 void R6tMesuresVersOctets(const R6tMesures *m, uint8_t *out);

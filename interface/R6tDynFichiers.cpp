@@ -30,15 +30,6 @@ const int LISTE_COMMENTAIRE[] = {2};
 const char TITRE_EXPORT[] = "SAUVEGARDE MESURES :";
 const char MESSAGE_EXPORT[] = "Problème ouverture fichier ASCII ?";
 
-
-// Number of measures a reader may use: the header's count within the arrays.
-int nombreMesures(const R6tMesures *m) {
-    const int n = m->acq.count;
-    if (n < 0)
-        return 0;
-    return n > R6T_MESURES_MAX ? R6T_MESURES_MAX : n;
-}
-
 // A text field ends with a zero within its size.
 void terminer(char *field, size_t size) {
     if (strnlen(field, size) == size)
@@ -189,7 +180,7 @@ void R6tAcqTitres(char avecDonnees) {
     GetSystemDate(&mois, &jour, &annee);
     GetSystemTime(&heures, &minutes, &secondes);
     R6tMesures &m = R6tMesuresG;
-    const int n = nombreMesures(&m);
+    const int n = R6tNombreMesures(&m);
     if (avecDonnees && n > 0) {
         R6tLocaleC c;
         std::snprintf(m.titre1, sizeof m.titre1, "ACQUISITION du %02d/%02d/%04d à %02d:%02d:%02d", jour, mois,
@@ -331,7 +322,7 @@ void R6tAcqExporterTexte(const char *textPath, const R6tMesures *m) {
              "     Axe Z\t     Axe Z\t    Module\t    Module\t\n");
     s.format("          \t       (s)\t       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t"
              "       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t\n");
-    const int n = nombreMesures(m);
+    const int n = R6tNombreMesures(m);
     const double *t = m->val[7];
     for (int i = 0; i < n && s.ok(); ++i) {
         s.format("%10d\t%10.4f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t\n", i,
