@@ -4,6 +4,7 @@
 // in the message box, as the other dialogs do, and gives its parent back.
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct CasPanneau {
     Degat degat;
     const char *dit;   // in the message, after the load's call
 };
+
+void PrintTo(const CasPanneau &c, std::ostream *os) { *os << c.nom; }
 
 // The panel file with panel `numero` renumbered away, or with its width
 // given as a text (the rest of the file loads as before).
