@@ -88,6 +88,13 @@ int R6tMenuCDOuvrir(R6tMenuCDEtat *etat, const char *repProg) {
                      "R6tMenuCD: panel %d of \"%s\" cannot be loaded (%s); start the menu from the "
                      "folder that holds it. The menu ends.\n",
                      MENUCD_PANNEAU, MENUCD_FICHIER, GetUIErrorString(etat->panel));
+        // Started from the CD, no one reads stderr: the box says it too.
+        char message[1200];
+        std::snprintf(message, sizeof message,
+                      "Le menu du CD ne peut être chargé :\n%s\n\nLancez R6tMenuCD depuis le dossier du "
+                      "CD qui contient \"%s\".",
+                      GetUIErrorString(etat->panel), MENUCD_FICHIER);
+        MessagePopup(MENUCD_TITRE, message);
         const int code = etat->panel < 0 ? etat->panel : UIE_BadHandle;
         etat->panel = -1;
         return code;

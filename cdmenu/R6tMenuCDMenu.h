@@ -4,6 +4,7 @@
 
 // Panel 1 of "FR6tMenuCD.uir" and its buttons.
 #define MENUCD_FICHIER "FR6tMenuCD.uir"
+#define MENUCD_TITRE "R-6T - Menu du CD"   // title of the box that reports a panel that cannot be loaded
 enum { MENUCD_PANNEAU = 1 };
 enum {
     MENUCD_BP_INSTALLER = 19,    // dimmed while the installer started here runs
@@ -35,7 +36,8 @@ void R6tMenuCDSurvol(int panel);
 
 // Loads and shows the menu for the program directory repProg (null, empty or
 // longer than the path buffers: unknown, and the document buttons open
-// nothing). 0, or the load's negative code, reported on stderr.
+// nothing). 0, or the load's negative code, reported on stderr and in a
+// message box that the user closes before this returns.
 int R6tMenuCDOuvrir(R6tMenuCDEtat *etat, const char *repProg);
 // One pass of the menu's loop: hover, end of the installer, at most one command.
 void R6tMenuCDPasse(R6tMenuCDEtat *etat);

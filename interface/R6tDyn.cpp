@@ -190,6 +190,8 @@ char R6tAcqEnvDialogue(int parent) {
             }
         }
         DiscardPanel(panel);
+    } else {
+        R6tIhmPanneauIllisible(panel);   // reported as the other dialogs do; no run follows
     }
     SetPanelAttribute(parent, ATTR_DIMMED, 0);
     return ok;

@@ -212,7 +212,13 @@ void R6tParamEcrirePanneau(int panel) {
 void R6tAfficherParam(int parent) {
     R6tComLireMenu(parent);
     SetPanelAttribute(parent, ATTR_DIMMED, 1);
-    int panel = LoadPanel(parent, FICHIER_PANNEAUX, PANNEAU_PARAM);
+    const int panel = LoadPanel(parent, FICHIER_PANNEAUX, PANNEAU_PARAM);
+    if (panel <= 0) {
+        // Without its panel the loop below would never end.
+        R6tIhmPanneauIllisible(panel);
+        SetPanelAttribute(parent, ATTR_DIMMED, 0);
+        return;
+    }
     R6tParamEcrirePanneau(panel);
     DisplayPanel(panel);
     bool ferme = false;

@@ -200,13 +200,92 @@ TEST_F(MenuProgram, AProgramDirectoryTooLongForItsBuffersOpensNothing) {
     pid_ = -1;
 }
 
-TEST(MenuProgramAlone, WithoutItsPanelFileItEndsWithAMessage) {
-    const std::string cd = scratch() + "/CD sans panneau";
-    makeCd(cd, false);
-    const pid_t pid = start({cd + "/R6tMenuCD"}, cd, scratch() + "/alone.out");
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(waitExit(pid, 20000), 1);
-    const std::string said = readAll(scratch() + "/alone.out");
-    EXPECT_NE(said.find("panel file not found: " + cd + "/" + MENUCD_FICHIER), std::string::npos) << said;
-    EXPECT_NE(said.find("R6tMenuCD: panel 1 of \"FR6tMenuCD.uir\" cannot be loaded"), std::string::npos) << said;
+namespace {
+
+// Panel files the menu cannot load: none, a file cut short, a file without
+// panel 1. Each case writes its file into dir (or none); what the load says.
+struct PanelFileCase {
+    const char *name;
+    const char *content;   // nullptr: no file
+    const char *said;      // in the load's error text
+};
+const PanelFileCase PANEL_FILE_CASES[] = {
+    {"missing", nullptr, "panel file not found: "},
+    {"cut short", "{ \"panels\": [ { \"number\": 1, \"title\": ", "malformed JSON"},
+    {"without panel 1", "{ \"panels\": [ { \"number\": 2, \"width\": 100, \"height\": 100, \"controls\": [] } ] }\n",
+     "the file has no panel 1"},
+};
+
+void writePanelFile(const PanelFileCase &c, const std::string &dir) {
+    std::filesystem::remove(dir + "/" + MENUCD_FICHIER);
+    if (c.content != nullptr)
+        writeFile(dir + "/" + MENUCD_FICHIER, c.content);
+}
+
+}  // namespace
+
+// In the test's own process: the message box says what failed, and the menu
+// ends with 1 once the box is answered.
+TEST(MenuPanelFile, ThatCannotBeLoadedIsReportedInABox) {
+    for (const PanelFileCase &c : PANEL_FILE_CASES) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser::Reset();
+        const std::string dir = scratch() + "/panneau " + c.name;
+        std::filesystem::create_directories(dir);
+        writePanelFile(c, dir);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ScriptedUser::AnswerMessagePopup();
+        const int r = R6tMenuCDMenu(cdDir().c_str());
+        ASSERT_EQ(chdir(runDir().c_str()), 0);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(ScriptedUser::Pending(), 0) << "the box was shown and answered";
+        EXPECT_EQ(ScriptedUser::MessagePopupCount(), 1);
+        EXPECT_EQ(ScriptedUser::LastMessagePopupTitle(), MENUCD_TITRE);
+        const std::string text = ScriptedUser::LastMessagePopupText();
+        EXPECT_NE(text.find("Le menu du CD ne peut être chargé"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_NE(text.find(MENUCD_FICHIER), std::string::npos) << text;
+        EXPECT_EQ(ScriptedUser::FindPanel(MENUCD_FICHIER, MENUCD_PANNEAU), 0);
+    }
+    ScriptedUser::Reset();
+}
+
+// The built program started from a CD folder whose panel file cannot be
+// loaded: a box on the screen, the program waiting for it, and ending with 1
+// once the user presses Return in it; the message is on stderr too.
+TEST(MenuProgramAlone, APanelFileThatCannotBeLoadedShowsABoxAndEndsOnceItIsAnswered) {
+    if (!haveXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    for (const PanelFileCase &c : PANEL_FILE_CASES) {
+        SCOPED_TRACE(c.name);
+        const std::string cd = scratch() + "/CD " + c.name;
+        makeCd(cd, false);
+        writePanelFile(c, cd);
+        const std::string out = scratch() + "/alone.out";
+        const pid_t pid = start({cd + "/R6tMenuCD"}, cd, out);
+        ASSERT_GT(pid, 0);
+        std::string box;
+        for (int i = 0; i < 200 && box.empty(); ++i) {
+            std::istringstream found(
+                command({"xdotool", "search", "--onlyvisible", "--name", std::string("^") + MENUCD_TITRE + "$"}));
+            found >> box;
+            if (box.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        int status = 0;
+        if (box.empty()) {
+            ADD_FAILURE() << "no box: " << readAll(out);
+            waitExit(pid, 0);
+            continue;
+        }
+        // Up and waiting for its answer.
+        EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended with the box up";
+        command({"xdotool", "windowfocus", "--sync", box});
+        command({"xdotool", "key", "Return"});
+        EXPECT_EQ(waitExit(pid, 10000), 1);
+        const std::string said = readAll(out);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_NE(said.find("R6tMenuCD: panel 1 of \"FR6tMenuCD.uir\" cannot be loaded"), std::string::npos)
+            << said;
+    }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ihm/ihm.h"
 #include "interface/R6tIhm.h"
 #include "interface/liaison.h"
 #include "releve.h"
@@ -364,6 +365,108 @@ TEST_F(Etalon, WizardWithoutAUnitReadsNothingAndMarksNothing) {
         EXPECT_EQ(lu[size_t(i)].valeur, 0);
     }
     EXPECT_EQ(lu[6].valeurVisible, 0);
+}
+
+// ---- the wizard from the main window at 6 g ------------------------------------------
+
+// The real program on a unit at 6 g: the wizard run from the calibration
+// button marks 6 g (code 2), and the measure switch then starts the unit
+// without the warning.
+class EtalonFenetre : public ihm::Programme {
+protected:
+    void SetUp() override {
+        ihm::Programme::SetUp();
+        R6tEnregistrerRappels();
+    }
+
+    // The warning, when it is up, is noted and answered, so that the run goes
+    // on to its quit whatever the program does.
+    static void noterAvertissement(int *vus) {
+        if (ScriptedUser::FindPanel(KOR, 3) > 0) {
+            ++*vus;
+            ScriptedUser::Click(KOR, 3, 3);
+        }
+    }
+};
+
+TEST_F(EtalonFenetre, WizardAt6gMarksRange2AndTheMeasureThenStarts) {
+    constexpr int PORT_UNITE = 5;
+    const struct {
+        const char *nom;
+        int calibreUnite;    // the unit's range at connection
+        int etalonne;        // the range calibrated before, in the configuration file
+        bool parAnneau;      // 6 g chosen in the menu's range ring before the wizard
+    } cas[] = {
+        {"unit at 6 g, never calibrated", 2, 0, false},
+        {"1.5 g calibrated, 6 g chosen in the menu", 1, 1, true},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        ihm::etatNeuf();
+        ihm::PortsEssai ports;
+        r6tsim::Options o;
+        o.calibre = c.calibreUnite;
+        r6tsim::Unit unite(o);
+        ASSERT_TRUE(unite.start());
+        ports.brancher(PORT_UNITE, unite.slavePath());
+        R6tConfig cfg{};
+        R6tConfigDefaut(&cfg);
+        cfg.port = PORT_UNITE;
+        cfg.autoConnect = 1;
+        cfg.calibratedCalibre = c.etalonne;
+        ecrireConfig(cfg);
+
+        int connecte = -1, calibreLu = -1;
+        int calibre = -1, etalonne = -1, avertissements = 0;
+        int enMesure = -1, interrupteur = -1;
+        bool uniteMesure = false;
+
+        ScriptedUser::Click(UIR, 2, 3);
+        ihm::puis([&] {
+            connecte = R6tG.connected;
+            calibreLu = R6tG.calibre;
+        });
+        ScriptedUser::Click(UIR, 1, 10);
+        if (c.parAnneau)
+            ScriptedUser::Type(UIR, 13, 10, "6");
+        ScriptedUser::Click(UIR, 13, 2);
+        for (int etape = 1; etape <= 7; ++etape) {
+            ScriptedUser::Pause(3);
+            ScriptedUser::Click(UIR, 8, 2);
+        }
+        // After the wizard and the window's own range check; then the switch.
+        ihm::puis([&] {
+            calibre = R6tG.calibre;
+            etalonne = R6tG.calibratedCalibre;
+            noterAvertissement(&avertissements);
+            ScriptedUser::Click(UIR, 1, 8);
+            ScriptedUser::Pause(30);
+            ihm::puis([&] {
+                enMesure = R6tG.measuring;
+                uniteMesure = unite.measuring();
+                interrupteur = ihm::valeur(FR6tG, 8);
+                noterAvertissement(&avertissements);
+                quitter();
+            });
+        });
+        int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
+        EXPECT_EQ(R6tDerouler(&top, &left), 0);
+        EXPECT_EQ(ScriptedUser::Pending(), 0);
+
+        EXPECT_EQ(connecte, 1);
+        EXPECT_EQ(calibreLu, c.calibreUnite);
+        EXPECT_EQ(unite.calibre(), 2);
+        EXPECT_EQ(calibre, 2);
+        EXPECT_EQ(etalonne, 2) << "the wizard marks the range in force";
+        EXPECT_EQ(avertissements, 0) << "no warning after the wizard nor at the measure";
+        EXPECT_EQ(enMesure, 1);
+        EXPECT_TRUE(uniteMesure);
+        EXPECT_EQ(interrupteur, 1);
+        // The next run starts calibrated at 6 g.
+        R6tConfig lu;
+        ASSERT_TRUE(configLue(&lu));
+        EXPECT_EQ(lu.calibratedCalibre, 2);
+    }
 }
 
 }  // namespace
