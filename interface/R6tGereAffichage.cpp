@@ -144,7 +144,12 @@ void R6tAffLirePanneau(int panel, R6tBlocAff *block) {
 }
 
 void R6tParamAff(int parent, int top, int left, int liveCharts, R6tConfig *cfg) {
-    int panel = LoadPanel(parent, FICHIER_PANNEAUX, PANNEAU_AFF);
+    const int panel = LoadPanel(parent, FICHIER_PANNEAUX, PANNEAU_AFF);
+    if (panel <= 0) {
+        // Without its panel the loop below would never end.
+        R6tIhmPanneauIllisible(panel);
+        return;
+    }
     SetPanelPos(panel, top, left);
     R6tAffEcrirePanneau(panel, liveCharts, &cfg->aff);
     GenEffaceLabel(panel, 2, LISTE_AFF);

@@ -186,4 +186,27 @@ TEST_P(PanneauParam, ViewReportsThePanelAndGivesTheParentBack) {
 INSTANTIATE_TEST_SUITE_P(Affichage, PanneauParam, ::testing::ValuesIn(CAS),
                          [](const ::testing::TestParamInfo<CasPanneau> &i) { return std::string(i.param.nom); });
 
+// ---- the display settings -------------------------------------------------------------
+
+constexpr int AFF = 5;
+
+// The settings leave the display block as it was; the charts' panel is not
+// dimmed by the settings themselves.
+TEST_P(PanneauParam, DisplaySettingsReportThePanelAndKeepTheBlock) {
+    const CasPanneau c = GetParam();
+    DossierAbime dossier(AFF, c.degat);
+    const R6tBlocAff avant = R6tG.aff;
+    const int popups = ScriptedUser::MessagePopupCount();
+    ScriptedUser::AnswerMessagePopup();
+    R6tParamAff(parent_, 10, 10, 0, &R6tG);
+    EXPECT_EQ(ScriptedUser::MessagePopupCount(), popups + 1);
+    const std::string texte = ScriptedUser::LastMessagePopupText();
+    EXPECT_NE(texte.find(appel(AFF)), std::string::npos) << texte;
+    EXPECT_NE(texte.find(c.dit), std::string::npos) << texte;
+    EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, AFF), 0);
+    EXPECT_EQ(std::memcmp(&R6tG.aff, &avant, sizeof avant), 0);
+    EXPECT_EQ(R6tErreur(), 0);
+}
+
 }  // namespace
