@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite under a virtual X display, then builds
-# it again with AddressSanitizer and UBSan (in build-asan/) and runs it there
+# Builds everything (the programs, the tests, the benchmarks) and runs the
+# whole test suite under a virtual X display, then builds it again with AddressSanitizer and UBSan (in build-asan/) and runs it there
 # too; R6T_SANITIZERS=0 skips the second pass.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -5,9 +5,11 @@
 #include "platform/ui/ui_core.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <clocale>
 #include <cstdio>
@@ -134,6 +136,14 @@ int InitRunTime(int argc, char *argv[]) {
     // program's texts and files always use '.'.
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
+    // Qt's own dialogs (files, colours, printing) in French, as the rest of
+    // the program, whatever the desktop's language; without the catalogue
+    // they stay in English.
+    auto *french = new QTranslator(g_app);
+    if (french->load(QStringLiteral("qtbase_fr"), QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(french);
+    else
+        delete french;
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
     QApplication::setQuitOnLastWindowClosed(false);
