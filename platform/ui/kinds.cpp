@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <climits>
@@ -249,6 +250,23 @@ private:
     LedWidget *led_ = nullptr;
 };
 
+// ---- indicator look of numerics and rings --------------------------------------------
+// A field in indicator mode shows a value the user cannot change: no arrows
+// (each kind drops its own), and, without a fill of its own (`fill`
+// transparent), the colour of the panel around it in place of the white of a
+// field that can be edited.
+void showFieldLook(QWidget *field, bool indicator, int fill) {
+    QPalette pal = field->palette();
+    const QPalette around = field->parentWidget() ? field->parentWidget()->palette() : pal;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor c = !isTransparent(fill) ? toQColor(fill)
+                                              : around.color(group, indicator ? QPalette::Window : QPalette::Base);
+        pal.setColor(group, QPalette::Base, c);
+    }
+    field->setPalette(pal);
+    field->update();
+}
+
 // ---- numeric -----------------------------------------------------------------------------------
 // The value is kept at full precision; the box shows it with `precision` decimals.
 class NumericControl : public Control {
@@ -315,6 +333,8 @@ public:
         return true;
     }
     void finishLoad() override {
+        // The file's alignment (read after the box was made).
+        static_cast<QAbstractSpinBox *>(body_)->setAlignment(align_ | Qt::AlignVCenter);
         show();
         Control::finishLoad();
     }
@@ -377,14 +397,11 @@ protected:
         box->setReadOnly(!hot);
         box->setButtonSymbols(hot ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
         box->setFocusPolicy(hot ? Qt::StrongFocus : Qt::NoFocus);
+        showFieldLook(box, !hot, textBackground_);
     }
     void applyColours() override {
         Control::applyColours();
-        if (!isTransparent(textBackground_)) {
-            QPalette pal = body_->palette();
-            pal.setColor(QPalette::Base, toQColor(textBackground_));
-            body_->setPalette(pal);
-        }
+        showFieldLook(body_, mode_ != VAL_HOT, textBackground_);
     }
 
 private:
@@ -443,11 +460,39 @@ private:
 };
 
 // ---- ring --------------------------------------------------------------------------------------------
+// In indicator mode the box is drawn as a read-only field: its frame and the
+// chosen item's label, without the drop-down arrow.
+class RingBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool indicator = false;
+    Qt::Alignment align = Qt::AlignLeft;
+
+protected:
+    void paintEvent(QPaintEvent *e) override {
+        if (!indicator) {
+            QComboBox::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+        frame.midLineWidth = 0;
+        frame.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
+        const QRect text = rect().adjusted(frame.lineWidth + 3, 0, -(frame.lineWidth + 3), 0);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        p.drawText(text, Qt::AlignVCenter | align,
+                   fontMetrics().elidedText(currentText(), Qt::ElideRight, text.width()));
+    }
+};
+
 class RingControl : public Control {
 public:
     using Control::Control;
     void create(QWidget *parent) override {
-        combo_ = new QComboBox(parent);
+        combo_ = new RingBox(parent);
         QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated), [this](int) { commit(); });
         setBody(combo_);
     }
@@ -518,9 +563,25 @@ public:
 
 protected:
     void setBackgroundKey(int rgb) override { bodyColour_ = rgb; }
+    void applyMode() override {
+        Control::applyMode();
+        combo_->indicator = mode_ != VAL_HOT;
+        combo_->align = align_;
+        combo_->setFocusPolicy(combo_->indicator ? Qt::NoFocus : Qt::WheelFocus);
+        showFieldLook(combo_, combo_->indicator, fieldColour());
+    }
+    void applyColours() override {
+        Control::applyColours();
+        showFieldLook(combo_, mode_ != VAL_HOT, fieldColour());
+    }
+    // An indicator ring's field takes its text background, else its body colour.
+    int fieldColour() const {
+        const bool body = mode_ != VAL_HOT && isTransparent(textBackground_) && bodyColour_ >= 0;
+        return body ? bodyColour_ : textBackground_;
+    }
 
 private:
-    QComboBox *combo_ = nullptr;
+    RingBox *combo_ = nullptr;
 };
 
 // ---- text and label: plain text in a QLabel -------------------------------------------------------

@@ -276,6 +276,9 @@ int loadPanelFile(Panel *parent, const char *fileName, int number) {
         panel->callbackName = callbackName;
     }
 
+    // The panel's colour first: controls that take it up at their load (the
+    // fields of indicators) find it.
+    panel->setBackground(background);
     const QJsonValue controls = desc.value(QLatin1String("controls"));
     if (!controls.isUndefined() && !controls.isArray())
         return panelFail(UIE_FileFormat, QStringLiteral("\"controls\" is not an array"));
@@ -333,7 +336,6 @@ int loadPanelFile(Panel *parent, const char *fileName, int number) {
     panel->filePath = info.absoluteFilePath();
     panel->number = number;
     panel->loadSerial = s.nextSerial++;
-    panel->setBackground(background);
     panel->setClientSize(width, height);
     panel->setTitle(title);
     panel->setResizable(resizable);
