@@ -13,6 +13,8 @@
 #include <ostream>
 #include <string>
 
+#include <unistd.h>
+
 using namespace uitest;
 
 namespace {
@@ -87,6 +89,9 @@ protected:
         ASSERT_GT(p, 0) << GetUIErrorString(p);
         ASSERT_EQ(SetCtrlAttribute(p, FREQ, ATTR_MAX_VALUE, 190), 0);
         ASSERT_EQ(SetCtrlAttribute(p, COUPURE, ATTR_MAX_VALUE, 95.0), 0);
+        // A title of this process's own, for xdotool to find the window by.
+        title = "numerics-" + std::to_string(getpid());
+        ASSERT_EQ(SetPanelAttribute(p, ATTR_TITLE, title.c_str()), 0);
         ASSERT_EQ(DisplayPanel(p), 0);
         pollPasses(5);
     }
@@ -134,6 +139,9 @@ protected:
         int x = 0, y = 0;
         centre(e.control, &x, &y);
         char buf[256];
+        // The window takes the keys, as a window manager would give it them at
+        // the click; the text already there is selected.
+        xdotool("search --name '^" + title + "$' windowfocus --sync");
         std::snprintf(buf, sizeof buf, "mousemove %d %d click 1 key ctrl+a", x, y);
         xdotool(buf);
         xdotool(std::string("type --delay 20 -- '") + e.typed + "'");
@@ -166,7 +174,7 @@ protected:
             const bool done = pollUntil([&] {
                 return ScriptedUser::Pending() == 0 && shown(e.control) == e.shown &&
                        count(e.control) == (commits ? 1 : 0) && count(OK) == (button ? 1 : 0);
-            });
+            }, 5000);
             pollPasses(10);
             EXPECT_TRUE(done);
             EXPECT_EQ(shown(e.control), e.shown);
@@ -182,6 +190,7 @@ protected:
         }
     }
     int p = 0;
+    std::string title;
 };
 
 TEST_F(UiNumeric, TypedByTheScriptedUser) { typeTable(false); }
