@@ -3,6 +3,8 @@
 #include "platform/ui/ui_core.h"
 #include "platform/ui/json_keys.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPalette>
@@ -278,7 +280,18 @@ void Control::setBodyRect(const QRect &r) {
     layoutLabel();
 }
 
-void Control::commit() { postEvent(Event{EVENT_COMMIT, panel_->handle(), id_, 0, 0}); }
+// A number still being typed into another field of the window is taken first,
+// as leaving the field would take it: a button pressed by its key (a mnemonic,
+// a shortcut) commits after that field.
+void Control::commit() {
+    QWidget *focus = QApplication::focusWidget();
+    auto *field = qobject_cast<QAbstractSpinBox *>(focus);
+    if (!field && focus)
+        field = qobject_cast<QAbstractSpinBox *>(focus->parentWidget());
+    if (field && body_ && field != body_ && field->window() == body_->window() && !field->isReadOnly())
+        field->interpretText();
+    postEvent(Event{EVENT_COMMIT, panel_->handle(), id_, 0, 0});
+}
 
 void Control::setInputBlocked(bool blocked) {
     if (!body_)

@@ -1,6 +1,7 @@
 // The built-in control kinds: buttons, toggles, check boxes, LEDs, numerics,
 // rings, texts, text boxes, colour pickers, pictures, decorations and labels.
 #include "platform/ui/json_keys.h"
+#include "platform/ui/numeric_probe.h"
 #include "platform/ui/ui_core.h"
 
 #include <QCheckBox>
@@ -24,6 +25,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace r6tui {
 
@@ -268,6 +272,98 @@ void showFieldLook(QWidget *field, bool indicator, int fill) {
 }
 
 // ---- numeric -----------------------------------------------------------------------------------
+// Typed numbers: a sign, digits and one decimal separator, ',' and '.' alike;
+// nothing groups digits and the locale plays no part. A number beyond the
+// limits is kept while it is typed and brought to the nearest limit when the
+// entry ends (Return, leaving the field); numbers show with a point.
+namespace entry {
+
+// The text can still become a number as more is typed.
+bool wellFormed(const QString &text) {
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+        ++i;
+    bool separator = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (separator)
+                return false;
+            separator = true;
+        } else if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The number the text stands for; false while it holds no digit. Digits
+// beyond a double's range give the largest double of their sign.
+bool number(const QString &text, double *out) {
+    if (!wellFormed(text))
+        return false;
+    QString t = text.trimmed();
+    if (std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok && std::isfinite(v))
+        *out = v;
+    else
+        *out = t.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::max()
+                                                : std::numeric_limits<double>::max();
+    return true;
+}
+
+// A spin box (QSpinBox or QDoubleSpinBox) that reads and shows numbers as above.
+template <class Box>
+class Field : public Box {
+public:
+    using Value = decltype(std::declval<const Box &>().value());
+    using Box::Box;
+
+    QValidator::State validate(QString &text, int &) const override {
+        double v = 0;
+        if (!wellFormed(text))
+            return QValidator::Invalid;
+        if (!number(text, &v))
+            return QValidator::Intermediate;
+        const Value r = rounded(v);
+        return r >= this->minimum() && r <= this->maximum() ? QValidator::Acceptable
+                                                            : QValidator::Intermediate;
+    }
+    void fixup(QString &text) const override {
+        double v = 0;
+        if (number(text, &v))
+            text = textFromValue(within(v));
+    }
+    Value valueFromText(const QString &text) const override {
+        double v = 0;
+        return number(text, &v) ? within(v) : this->value();
+    }
+    QString textFromValue(Value v) const override {
+        if constexpr (std::is_same<Value, int>::value)
+            return QString::number(v);
+        else
+            return QString::number(rounded(v) + 0.0, 'f', this->decimals());   // no "-0.00"
+    }
+
+private:
+    // As the box keeps it: an int rounds half away from zero, a real to the
+    // decimals shown.
+    Value rounded(double v) const {
+        if constexpr (std::is_same<Value, int>::value)
+            return static_cast<int>(std::lround(std::max(double(INT_MIN), std::min(double(INT_MAX), v))));
+        else
+            return QString::number(v, 'f', this->decimals()).toDouble();
+    }
+    Value within(double v) const { return std::max(this->minimum(), std::min(this->maximum(), rounded(v))); }
+};
+
+}  // namespace entry
+
 // The value is kept at full precision; the box shows it with `precision` decimals.
 class NumericControl : public Control {
 public:
@@ -380,6 +476,8 @@ public:
         }
         return kNotMine;
     }
+    QString shownText() const { return static_cast<QAbstractSpinBox *>(body_)->text(); }
+
     int getOwnAttribute(int attribute, Arg::Type want, Arg *out) const override {
         if (attribute != ATTR_MAX_VALUE && attribute != ATTR_PRECISION)
             return kNotMine;
@@ -407,7 +505,7 @@ protected:
 private:
     void makeBox(QWidget *parent, bool real) {
         if (real) {
-            auto *box = new QDoubleSpinBox(parent);
+            auto *box = new entry::Field<QDoubleSpinBox>(parent);
             box->setKeyboardTracking(false);
             QObject::connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), [this](double v) {
                 value_ = clamp(v);
@@ -415,7 +513,7 @@ private:
             });
             setBody(box);
         } else {
-            auto *box = new QSpinBox(parent);
+            auto *box = new entry::Field<QSpinBox>(parent);
             box->setKeyboardTracking(false);
             QObject::connect(box, QOverload<int>::of(&QSpinBox::valueChanged), [this](int v) {
                 value_ = clamp(v);
@@ -877,6 +975,14 @@ void add(const char *name) {
 }
 
 }  // namespace
+
+int probe::numericText(int panel, int control, std::string *text) {
+    NumericControl *c = nullptr;
+    if (const int r = lookupControlOf(panel, control, &c))
+        return r;
+    *text = toLatin1(c->shownText()).toStdString();
+    return UIE_NoError;
+}
 
 void registerBuiltinKinds() {
     static bool done = false;
