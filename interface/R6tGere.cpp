@@ -163,6 +163,10 @@ void R6tCharger(const char *path, R6tConfig *cfg) {
         R6tConfigDepuisOctets(cfg, image);
     else
         R6tConfigDefaut(cfg);
+    // No port is open at start, whatever a program that was stopped short
+    // left in the file.
+    cfg->connected = 0;
+    cfg->measuring = 0;
     // A file that is missing is made with the defaults; one that exists but
     // cannot be read (not a regular file, not allowed) is left as it is.
     if (lu == FILE_ERR_MISSING)
