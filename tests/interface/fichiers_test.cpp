@@ -12,6 +12,10 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/tube_bloquant.h"
 
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
@@ -25,6 +29,7 @@ namespace {
 using aides::DossierTemp;
 using aides::Lecteur;
 using aides::Sonde;
+using testtube::TubeBloquant;
 
 const char UIR[] = "FR6t_FR.uir";
 constexpr size_t TAILLE = R6T_MESURES_SIZE;
@@ -249,10 +254,18 @@ TEST_F(Fichiers, SaveIntoAFolderThatRefusesIt) {
     EXPECT_TRUE(dossier.noms().empty());
 }
 
-TEST_F(Fichiers, SaveOntoAFullDiskKeepsTheOldFile) {
+// The record and its export are each written whole or not at all: on a full
+// disk both former files stay as they were.
+TEST_F(Fichiers, SaveOntoAFullDiskKeepsTheOldFiles) {
     const std::string chemin = dossier.fichier("essai.r6tcq");
     const std::vector<uint8_t> ancien = imageAleatoire(4, 9);
     ASSERT_TRUE(aides::ecrireFichier(chemin, ancien));
+    const std::string cheminTexte = dossier.fichier("essai.txt");
+    R6tMesuresDepuisOctets(m.get(), ancien.data());
+    R6tAcqExporterTexte(cheminTexte.c_str(), m.get());
+    ASSERT_EQ(R6tErreur(), 0);
+    const std::vector<uint8_t> ancienTexte = aides::lireFichier(cheminTexte);
+    ASSERT_GT(ancienTexte.size(), 0u);
     // 65535 rows make an export far longer than the limit too.
     R6tMesuresDepuisOctets(m.get(), imageAleatoire(65535, 10).data());
 
@@ -272,6 +285,7 @@ TEST_F(Fichiers, SaveOntoAFullDiskKeepsTheOldFile) {
     boiteLue("Sauver mesures :", "Problème écriture fichier ?");
     erreurExport();
     EXPECT_TRUE(aides::lireFichier(chemin) == ancien);
+    EXPECT_TRUE(aides::lireFichier(cheminTexte) == ancienTexte) << "the former export was cut";
     // No temporary file left behind.
     EXPECT_EQ(dossier.noms(), (std::vector<std::string>{"essai.r6tcq", "essai.txt"}));
 }
@@ -282,6 +296,65 @@ TEST_F(Fichiers, ExportFailingPartWayRaisesThePendingError) {
     erreurExport();
     R6tAcqExporterTexte(dossier.fichier("absent/essai.txt").c_str(), m.get());
     erreurExport();
+    EXPECT_TRUE(dossier.noms().empty());
+}
+
+// A named pipe (or a directory) where a file is expected: nothing waits on
+// it, each operation reports a file that cannot be opened, and it stays
+// what it is.
+TEST_F(Fichiers, PipeOrDirectoryInPlaceOfAFile) {
+    const std::string acq = dossier.fichier("essai.r6tcq");
+    const std::string txt = dossier.fichier("essai.txt");
+    auto estUnTube = [](const std::string &p) {
+        struct stat st;
+        return lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    const std::vector<uint8_t> avant = imageAleatoire(10, 4);
+    R6tMesuresDepuisOctets(m.get(), avant.data());
+    auto copie = nouveau();
+    std::memcpy(copie.get(), m.get(), sizeof *m);
+
+    // Loading.
+    for (bool tube : {false, true}) {
+        SCOPED_TRACE(tube ? "pipe" : "directory");
+        ASSERT_EQ(tube ? mkfifo(acq.c_str(), 0644) : mkdir(acq.c_str(), 0755), 0);
+        Sonde::instance().lireEtFermer(3);
+        TubeBloquant attente(acq);
+        EXPECT_EQ(R6tAcqCharger(acq.c_str(), m.get()), 0);
+        EXPECT_FALSE(attente.fin()) << "the load waited on the pipe";
+        boiteLue("Charger mesures :", "Fichier " + acq + " inexistant !");
+        EXPECT_EQ(std::memcmp(copie.get(), m.get(), sizeof *m), 0);
+        EXPECT_EQ(R6tErreur(), 0);
+        if (!tube)
+            rmdir(acq.c_str());
+    }
+    ASSERT_TRUE(estUnTube(acq));
+
+    // Saving onto the pipe: the error box, and the export is written.
+    {
+        Sonde::instance().lireEtFermer(3);
+        TubeBloquant attente(acq);
+        R6tAcqSauver(acq.c_str(), m.get());
+        EXPECT_FALSE(attente.fin()) << "the save waited on the pipe";
+    }
+    boiteLue("Sauver mesures :", "Problème ouverture fichier ?");
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_TRUE(estUnTube(acq));
+    EXPECT_FALSE(aides::lireFichier(txt).empty());
+
+    // The export onto a pipe: the pending error; the record is written.
+    unlink(acq.c_str());
+    unlink(txt.c_str());
+    ASSERT_EQ(mkfifo(txt.c_str(), 0644), 0);
+    {
+        TubeBloquant attente(txt);
+        R6tAcqSauver(acq.c_str(), m.get());
+        EXPECT_FALSE(attente.fin()) << "the export waited on the pipe";
+    }
+    erreurExport();
+    EXPECT_TRUE(aides::lireFichier(acq) == avant);
+    EXPECT_TRUE(estUnTube(txt));
+    EXPECT_EQ(dossier.noms(), (std::vector<std::string>{"essai.r6tcq", "essai.txt"}));
 }
 
 TEST_F(Fichiers, PathShorterThanFiveCharacters) {
