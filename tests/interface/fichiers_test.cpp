@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -55,6 +58,66 @@ std::vector<uint8_t> imageAleatoire(int count, unsigned graine) {
 }
 
 std::string texte(const std::vector<uint8_t> &v) { return std::string(v.begin(), v.end()); }
+
+// Date and time of the system, as the program reads them.
+struct Instant {
+    int jour = 0, mois = 0, annee = 0, heures = 0, minutes = 0, secondes = 0;
+    bool operator==(const Instant &o) const {
+        return jour == o.jour && mois == o.mois && annee == o.annee && heures == o.heures &&
+               minutes == o.minutes && secondes == o.secondes;
+    }
+    static Instant maintenant() {
+        Instant i;
+        GetSystemDate(&i.mois, &i.jour, &i.annee);
+        GetSystemTime(&i.heures, &i.minutes, &i.secondes);
+        return i;
+    }
+};
+
+// Runs f, which reads the date and time once, until the instant read before
+// and after it is the same: f then read that instant.
+Instant auMemeInstant(const std::function<void()> &f) {
+    for (;;) {
+        const Instant avant = Instant::maintenant();
+        f();
+        if (Instant::maintenant() == avant)
+            return avant;
+    }
+}
+
+// For the scope, a time zone in which today's day and month differ (one of
+// two neighbouring dates always has them apart), so that a date written month
+// first cannot pass for one written day first.
+class JourDifferentDuMois {
+public:
+    JourDifferentDuMois() {
+        if (const char *tz = std::getenv("TZ"))
+            avant_ = tz;
+        else
+            sansTz_ = true;
+        for (const char *tz : {"UTC0", "<+14>-14", "<-12>+12"}) {
+            setenv("TZ", tz, 1);
+            tzset();
+            const Instant i = Instant::maintenant();
+            if (i.jour != i.mois)
+                return;
+        }
+        ADD_FAILURE() << "no time zone gives a day apart from the month";
+    }
+    ~JourDifferentDuMois() {
+        if (sansTz_)
+            unsetenv("TZ");
+        else
+            setenv("TZ", avant_.c_str(), 1);
+        tzset();
+    }
+    JourDifferentDuMois(const JourDifferentDuMois &) = delete;
+    JourDifferentDuMois &operator=(const JourDifferentDuMois &) = delete;
+
+private:
+    std::string avant_;
+    bool sansTz_ = false;
+};
 
 class Fichiers : public ::testing::Test {
 protected:
@@ -390,28 +453,21 @@ void petiteAcquisition(R6tMesures *m) {
 TEST_F(Fichiers, ExportBytesUnderACommaLocale) {
     petiteAcquisition(m.get());
     const std::string chemin = dossier.fichier("petite.txt");
+    Instant i;
     {
         aides::LocaleNumerique virgule("fr_FR.utf8");
         ASSERT_TRUE(virgule.active()) << "no comma locale on this system";
-        R6tAcqExporterTexte(chemin.c_str(), m.get());
+        JourDifferentDuMois zone;
+        i = auMemeInstant([&] { R6tAcqExporterTexte(chemin.c_str(), m.get()); });
     }
     EXPECT_EQ(R6tErreur(), 0);
     const std::string t = texte(aides::lireFichier(chemin));
-    // Lines 2 and 3 hold the date and the time of the export.
-    const std::string l1 = "FICHIER :\t" + chemin + "\r\n";
-    ASSERT_EQ(t.substr(0, l1.size()), l1);
-    size_t p = l1.size();
-    ASSERT_EQ(t.substr(p, 7), "Date :\t");
-    EXPECT_EQ(t[p + 9], '/');
-    EXPECT_EQ(t[p + 12], '/');
-    ASSERT_EQ(t.substr(p + 17, 2), "\r\n");
-    p += 19;
-    ASSERT_EQ(t.substr(p, 8), "Heure :\t");
-    EXPECT_EQ(t[p + 10], ':');
-    EXPECT_EQ(t[p + 13], ':');
-    ASSERT_EQ(t.substr(p + 16, 2), "\r\n");
-    p += 18;
+    // Lines 2 and 3 hold the date (day first) and the time of the export.
+    char date[64];
+    std::snprintf(date, sizeof date, "Date :\t%02d/%02d/%04d\r\nHeure :\t%02d:%02d:%02d\r\n", i.jour, i.mois,
+                  i.annee, i.heures, i.minutes, i.secondes);
     const std::string reste =
+        "FICHIER :\t" + chemin + "\r\n" + date +
         "\r\n"
         "ACQUISITION du 01/02/2026 à 03:04:05\r\n"
         "Durée :  0.010 s, 3 mesures (période : 200 Hz).\r\n"
@@ -431,7 +487,7 @@ TEST_F(Fichiers, ExportBytesUnderACommaLocale) {
         "         2\t    0.0100\t     1.000\t     0.999\t    -1.235\t    -1.200\t     1.000\t     1.000\t"
         "     2.000\t     1.900\t\r\n"
         "\r\n";
-    EXPECT_EQ(t.substr(p), reste);
+    EXPECT_EQ(t, reste);
 }
 
 TEST_F(Fichiers, ExportOfNoMeasure) {
@@ -475,16 +531,15 @@ TEST_F(Fichiers, TitleLines) {
     r.acq.frequency = 100;
     for (int i = 0; i < 201; ++i)
         r.val[7][i] = 3.0 + i * 0.01;
-    int j0, mo0, a0;
-    GetSystemDate(&mo0, &j0, &a0);
-    R6tAcqTitres(1);
-    const std::string t1 = r.titre1;
-    ASSERT_EQ(t1.size(), std::strlen("ACQUISITION du 01/02/2026 à 03:04:05"));
-    EXPECT_EQ(t1.substr(0, 15), "ACQUISITION du ");
-    char annee[8];
-    std::snprintf(annee, sizeof annee, "/%04d ", a0);
-    EXPECT_EQ(t1.substr(20, 6), annee);
-    EXPECT_EQ(t1.substr(26, 2), "à ");
+    {
+        // Day, month, year, then the time, of the moment the lines are built.
+        JourDifferentDuMois zone;
+        const Instant i = auMemeInstant([] { R6tAcqTitres(1); });
+        char attendu[64];
+        std::snprintf(attendu, sizeof attendu, "ACQUISITION du %02d/%02d/%04d à %02d:%02d:%02d", i.jour, i.mois,
+                      i.annee, i.heures, i.minutes, i.secondes);
+        EXPECT_STREQ(r.titre1, attendu);
+    }
     EXPECT_STREQ(r.titre2, "Durée :  2.000 s, 201 mesures (période : 100 Hz).");
 
     struct Idle {
