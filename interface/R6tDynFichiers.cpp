@@ -2,6 +2,7 @@
 // export.
 #include "interface/R6tDyn.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -74,9 +75,35 @@ public:
         ecrire(grand.data(), size_t(n));
     }
 
+    // A field of a row, as "%10d\t" and "%10.<precision>f\t" write it in the
+    // C locale, without the cost of a format: 65535 rows of ten numbers.
+    void entier(int v) {
+        char b[16];
+        champ(b, std::to_chars(b, b + sizeof b, v).ptr);
+    }
+    void reel(double v, int precision) {
+        char b[400];   // the longest double in fixed notation, sign and decimals included
+        const std::to_chars_result r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, precision);
+        if (r.ec != std::errc()) {
+            ok_ = false;
+            return;
+        }
+        champ(b, r.ptr);
+    }
+    void finLigne() { t_->append("\r\n", 2); }
+
     bool ok() const { return ok_; }
 
 private:
+    // Right-aligned on ten characters at least, then a tab.
+    void champ(const char *debut, const char *fin) {
+        const size_t n = size_t(fin - debut);
+        if (n < 10)
+            t_->append(10 - n, ' ');
+        t_->append(debut, n);
+        t_->push_back('\t');
+    }
+
     std::string *t_;
     bool ok_ = true;
 };
@@ -228,11 +255,17 @@ void R6tAcqExporterTexte(const char *textPath, const R6tMesures *m) {
              "     Axe Z\t     Axe Z\t    Module\t    Module\t\n");
     s.format("          \t       (s)\t       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t"
              "       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t\n");
+    // Each row: "%10d\t%10.4f\t" then eight times "%10.3f\t": index, time,
+    // raw and shown X, Y, Z and modulus.
     const double *t = m->val[7];
     for (int i = 0; i < n; ++i) {
-        s.format("%10d\t%10.4f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t\n", i,
-                 t[i] - t[0], m->val[0][i], R6tAcqAffichageG[0][i], m->val[1][i], R6tAcqAffichageG[1][i],
-                 m->val[2][i], R6tAcqAffichageG[2][i], m->val[5][i], R6tAcqAffichageG[5][i]);
+        s.entier(i);
+        s.reel(t[i] - t[0], 4);
+        for (int k : {0, 1, 2, 5}) {
+            s.reel(m->val[k][i], 3);
+            s.reel(R6tAcqAffichageG[k][i], 3);
+        }
+        s.finLigne();
     }
     s.format("\n");
     // Written as the acquisition file is: a failed export leaves the former

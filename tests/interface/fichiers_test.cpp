@@ -4,6 +4,7 @@
 #include "sonde.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -504,6 +505,43 @@ TEST_F(Fichiers, ExportOfNoMeasure) {
     ASSERT_GE(t.size(), fin.size());
     EXPECT_EQ(t.substr(t.size() - fin.size()), fin);
     EXPECT_NE(t.find("COMMENTAIRE :\r\n\r\n\r\n\r\nMESURES"), std::string::npos);
+}
+
+// The rows are written as "%10d\t%10.4f\t" and eight times "%10.3f\t" write
+// them, whatever the values: halfway cases, values that round to a negative
+// zero, numbers wider than the field, not-a-number and the infinities.
+TEST_F(Fichiers, RowsAreWrittenAsTheirFormatsSay) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const double v[] = {0.0625,      -0.0625,     0.0005, -0.0004, -0.0,   2.5e-4, 1.0005, 999999.9995,
+                        -1234567.25, 1e20,        -1e300, 5e-324,  0.1235, nan,    -nan,   inf,
+                        -inf,        2147483647.5};
+    const int n = int(sizeof v / sizeof v[0]);
+    m->acq.count = n;
+    for (int i = 0; i < n; ++i) {
+        m->val[7][i] = v[i];
+        for (int k : {0, 1, 2, 5}) {
+            m->val[k][i] = v[(i + k) % n];
+            R6tAcqAffichageG[k][i] = v[(i + k + 1) % n];
+        }
+    }
+    const std::string chemin = dossier.fichier("bords.txt");
+    R6tAcqExporterTexte(chemin.c_str(), m.get());
+    EXPECT_EQ(R6tErreur(), 0);
+
+    std::string attendu;
+    const double *t = m->val[7];
+    for (int i = 0; i < n; ++i) {
+        char ligne[4096];
+        std::snprintf(ligne, sizeof ligne,
+                      "%10d\t%10.4f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t\r\n", i,
+                      t[i] - t[0], m->val[0][i], R6tAcqAffichageG[0][i], m->val[1][i], R6tAcqAffichageG[1][i],
+                      m->val[2][i], R6tAcqAffichageG[2][i], m->val[5][i], R6tAcqAffichageG[5][i]);
+        attendu += ligne;
+    }
+    attendu = "   Flt (g)\t\r\n" + attendu + "\r\n";
+    const std::string texteLu = texte(aides::lireFichier(chemin));
+    ASSERT_GE(texteLu.size(), attendu.size());
+    EXPECT_EQ(texteLu.substr(texteLu.size() - attendu.size()), attendu);
 }
 
 TEST_F(Fichiers, ExportHasOneRowPerMeasure) {
