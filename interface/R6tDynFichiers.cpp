@@ -2,17 +2,11 @@
 // export.
 #include "interface/R6tDyn.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <fcntl.h>
-#include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/ui/ui.h"
 #include "platform/util/octets.h"
@@ -40,103 +34,24 @@ void erreurBox(const char *heading, const char *message) {
     KorAfficherErreur(0, heading, message, "", "__VALIDER", 0, "");
 }
 
-// ---- writing the acquisition file -------------------------------------------------------
+// ---- text ending lines with CR LF ------------------------------------------------------
 
-enum Ecriture { ECRIT = 0, NON_OUVERT = 1, ECHEC_ECRITURE = 2 };
-
-bool toutEcrire(int fd, const uint8_t *data, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t w = write(fd, data + done, size - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        done += size_t(w);
-    }
-    return true;
-}
-
-// Writes over the file itself (not a regular file, or a folder that takes
-// no new file).
-Ecriture ecrireSurPlace(const std::string &cible, const uint8_t *data, size_t size) {
-    int fd = open(cible.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return NON_OUVERT;
-    bool ok = toutEcrire(fd, data, size);
-    if (close(fd) != 0)
-        ok = false;
-    return ok ? ECRIT : ECHEC_ECRITURE;
-}
-
-// The file replaces the old one only once it is written whole: it goes to a
-// temporary file of the same folder, renamed over the old file at the end.
-Ecriture ecrireRemplacer(const char *path, const uint8_t *data, size_t size) {
-    if (*path == '\0')
-        return NON_OUVERT;
-    std::string cible(path);
-    struct stat st;
-    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        // A link is followed, as an open for writing would.
-        if (char *reel = realpath(path, nullptr)) {
-            cible = reel;
-            std::free(reel);
-        }
-    }
-    const bool existe = stat(cible.c_str(), &st) == 0;
-    if (existe && S_ISDIR(st.st_mode))
-        return NON_OUVERT;
-    if (existe && !S_ISREG(st.st_mode))
-        return ecrireSurPlace(cible, data, size);
-    if (existe && access(cible.c_str(), W_OK) != 0)
-        return NON_OUVERT;
-
-    const std::string::size_type slash = cible.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string() : cible.substr(0, slash + 1);
-    std::string tmp = dir + ".r6tcq-XXXXXX";
-    int fd = mkstemp(&tmp[0]);
-    if (fd < 0) {
-        if (existe && (errno == EACCES || errno == EPERM || errno == EROFS))
-            return errno == EROFS ? NON_OUVERT : ecrireSurPlace(cible, data, size);
-        return NON_OUVERT;
-    }
-    // mkstemp makes the file private: give it the old file's mode, or the
-    // usual mode of a new file.
-    if (existe) {
-        (void)fchmod(fd, st.st_mode & 07777);
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        (void)fchmod(fd, 0666 & ~mask);
-    }
-    bool ok = toutEcrire(fd, data, size);
-    if (ok && fsync(fd) != 0)
-        ok = false;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(tmp.c_str(), cible.c_str()) == 0)
-        return ECRIT;
-    unlink(tmp.c_str());
-    return ECHEC_ECRITURE;
-}
-
-// ---- text output ending lines with CR LF -----------------------------------------------
-
+// The export is built whole in memory, then written as one file.
 class Sortie {
 public:
-    explicit Sortie(FILE *f) : f_(f) {}
+    explicit Sortie(std::string *texte) : t_(texte) {}
 
-    // Writes the bytes, each line feed as carriage return and line feed.
+    // Appends the bytes, each line feed as carriage return and line feed.
     void ecrire(const char *s, size_t n) {
         size_t debut = 0;
         for (size_t i = 0; i < n; ++i) {
             if (s[i] != '\n')
                 continue;
-            brut(s + debut, i - debut);
-            brut("\r\n", 2);
+            t_->append(s + debut, i - debut);
+            t_->append("\r\n", 2);
             debut = i + 1;
         }
-        brut(s + debut, n - debut);
+        t_->append(s + debut, n - debut);
     }
 
     __attribute__((format(printf, 2, 3))) void format(const char *fmt, ...) {
@@ -160,14 +75,36 @@ public:
         ecrire(grand.data(), size_t(n));
     }
 
+    // A field of a row, as "%10d\t" and "%10.<precision>f\t" write it in the
+    // C locale, without the cost of a format: 65535 rows of ten numbers.
+    void entier(int v) {
+        char b[16];
+        champ(b, std::to_chars(b, b + sizeof b, v).ptr);
+    }
+    void reel(double v, int precision) {
+        char b[400];   // the longest double in fixed notation, sign and decimals included
+        const std::to_chars_result r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, precision);
+        if (r.ec != std::errc()) {
+            ok_ = false;
+            return;
+        }
+        champ(b, r.ptr);
+    }
+    void finLigne() { t_->append("\r\n", 2); }
+
     bool ok() const { return ok_; }
 
 private:
-    void brut(const char *s, size_t n) {
-        if (n > 0 && std::fwrite(s, 1, n, f_) != n)
-            ok_ = false;
+    // Right-aligned on ten characters at least, then a tab.
+    void champ(const char *debut, const char *fin) {
+        const size_t n = size_t(fin - debut);
+        if (n < 10)
+            t_->append(10 - n, ' ');
+        t_->append(debut, n);
+        t_->push_back('\t');
     }
-    FILE *f_;
+
+    std::string *t_;
     bool ok_ = true;
 };
 
@@ -244,10 +181,12 @@ void R6tAcqSauver(const char *path, const R6tMesures *m) {
     if (path == nullptr)
         path = "";
     R6tMesuresVersOctets(m, image);
-    switch (ecrireRemplacer(path, image, sizeof image)) {
-    case ECRIT: break;
-    case NON_OUVERT: erreurBox("Sauver mesures :", "Problème ouverture fichier ?"); break;
-    case ECHEC_ECRITURE: erreurBox("Sauver mesures :", "Problème écriture fichier ?"); break;
+    // The file replaces the old one only once it is written whole.
+    switch (WriteFileWhole(path, image, sizeof image)) {
+    case 0: break;
+    case FILE_ERR_WRITE:
+    case FILE_ERR_WRITE_IN_PLACE: erreurBox("Sauver mesures :", "Problème écriture fichier ?"); break;
+    default: erreurBox("Sauver mesures :", "Problème ouverture fichier ?"); break;
     }
     // The export takes the name less its last five characters (".r6tcq" less
     // its dot); a name with nothing before them gives no export name.
@@ -264,18 +203,17 @@ char R6tAcqCharger(const char *path, R6tMesures *m) {
     if (path == nullptr)
         path = "";
     char message[1000];
-    FILE *f = std::fopen(path, "rb");
-    if (f == nullptr) {
+    // One byte more than the record tells an oversized file. Only a regular
+    // file is read, and nothing waits on a pipe named like one.
+    static uint8_t image[R6T_MESURES_SIZE + 1];
+    const long lu = ReadFileStart(path, image, sizeof image);
+    if (lu < 0) {
         std::snprintf(message, sizeof message, "Fichier %s inexistant !", path);
         erreurBox("Charger mesures :", message);
         return 0;
     }
-    // One byte more than the record tells an oversized file.
-    static uint8_t image[R6T_MESURES_SIZE + 1];
-    const size_t lu = std::fread(image, 1, sizeof image, f);
-    std::fclose(f);
     const int32_t count = octets::getI32(image + 12);
-    if (lu != R6T_MESURES_SIZE || count < 0 || count > R6T_MESURES_MAX) {
+    if (lu != long(R6T_MESURES_SIZE) || count < 0 || count > R6T_MESURES_MAX) {
         std::snprintf(message, sizeof message, "Fichier %s incorrect !", path);
         erreurBox("Charger mesures :", message);
         return 0;
@@ -293,20 +231,15 @@ void R6tAcqExporterTexte(const char *textPath, const R6tMesures *m) {
         R6tFormerErreur(R6T_ERR_IHM, TITRE_EXPORT, MESSAGE_EXPORT);
         return;
     }
-    FILE *f = std::fopen(textPath, "wb");
-    if (f == nullptr) {
-        R6tFormerErreur(R6T_ERR_IHM, TITRE_EXPORT, MESSAGE_EXPORT);
-        return;
-    }
-    static char tampon[1 << 16];
-    std::setvbuf(f, tampon, _IOFBF, sizeof tampon);
-
     int jour = 0, mois = 0, annee = 0, heures = 0, minutes = 0, secondes = 0;
     GetSystemDate(&mois, &jour, &annee);
     GetSystemTime(&heures, &minutes, &secondes);
 
+    const int n = R6tNombreMesures(m);
+    std::string texte;
+    texte.reserve(4096 + size_t(n) * 120);
     R6tLocaleC c;
-    Sortie s(f);
+    Sortie s(&texte);
     s.format("FICHIER :\t%s\n", textPath);
     s.format("Date :\t%02d/%02d/%04d\n", jour, mois, annee);
     s.format("Heure :\t%02d:%02d:%02d\n", heures, minutes, secondes);
@@ -322,18 +255,22 @@ void R6tAcqExporterTexte(const char *textPath, const R6tMesures *m) {
              "     Axe Z\t     Axe Z\t    Module\t    Module\t\n");
     s.format("          \t       (s)\t       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t"
              "       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t\n");
-    const int n = R6tNombreMesures(m);
+    // Each row: "%10d\t%10.4f\t" then eight times "%10.3f\t": index, time,
+    // raw and shown X, Y, Z and modulus.
     const double *t = m->val[7];
-    for (int i = 0; i < n && s.ok(); ++i) {
-        s.format("%10d\t%10.4f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t\n", i,
-                 t[i] - t[0], m->val[0][i], R6tAcqAffichageG[0][i], m->val[1][i], R6tAcqAffichageG[1][i],
-                 m->val[2][i], R6tAcqAffichageG[2][i], m->val[5][i], R6tAcqAffichageG[5][i]);
+    for (int i = 0; i < n; ++i) {
+        s.entier(i);
+        s.reel(t[i] - t[0], 4);
+        for (int k : {0, 1, 2, 5}) {
+            s.reel(m->val[k][i], 3);
+            s.reel(R6tAcqAffichageG[k][i], 3);
+        }
+        s.finLigne();
     }
     s.format("\n");
-    bool ok = s.ok() && std::fflush(f) == 0 && !std::ferror(f);
-    if (std::fclose(f) != 0)
-        ok = false;
-    // A file written in part is reported as one that cannot be written.
-    if (!ok)
+    // Written as the acquisition file is: a failed export leaves the former
+    // one whole. A file that cannot be written whole is reported as one that
+    // cannot be opened.
+    if (!s.ok() || WriteFileWhole(textPath, texte.data(), texte.size()) != 0)
         R6tFormerErreur(R6T_ERR_IHM, TITRE_EXPORT, MESSAGE_EXPORT);
 }

@@ -1,22 +1,15 @@
 // Configuration record and file, pending errors, calculations.
 #include "interface/R6tGere.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "interface/R6tCom.h"
 #include "interface/R6tOgl.h"
 #include "platform/serial/serial.h"
 #include "platform/toolbox/toolbox.h"
 #include "platform/util/octets.h"
+#include "platform/util/util.h"
 #include "support/KorGen.h"
 
 R6tConfig R6tG;
@@ -62,25 +55,6 @@ void affDepuisOctets(R6tBlocAff *aff, const uint8_t *p) {
     aff->yMin = getF64(p + 136);
     aff->yMax = getF64(p + 144);
     aff->factor = getF64(p + 152);
-}
-
-// Writes the record over the file itself; a file that cannot be opened for
-// writing stays as it is. Never waits: a pipe without a reader is not
-// opened.
-void ecrireSurPlace(const std::string &cible, const uint8_t *image) {
-    const int fd = open(cible.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    size_t done = 0;
-    while (done < R6T_CONFIG_SIZE) {
-        ssize_t w = write(fd, image + done, R6T_CONFIG_SIZE - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            break;
-        done += size_t(w);
-    }
-    close(fd);
 }
 
 }  // namespace
@@ -181,107 +155,29 @@ float R6tEchelleCalibre(int calibre) {
 }
 
 void R6tCharger(const char *path, R6tConfig *cfg) {
-    // Only a regular file is read, and the open never waits (a pipe named
-    // like the file). A file that is missing is made with the defaults; one
-    // that exists but cannot be read is left as it is, the defaults used.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool absent = fd < 0 && errno == ENOENT;
-        if (fd >= 0)
-            close(fd);
-        R6tConfigDefaut(cfg);
-        if (absent)
-            R6tSauver(path, cfg);
-        return;
-    }
     // A short file replaces only the leading bytes of the record.
     uint8_t image[R6T_CONFIG_SIZE];
     R6tConfigVersOctets(cfg, image);
-    size_t done = 0;
-    while (done < R6T_CONFIG_SIZE) {
-        ssize_t r = read(fd, image + done, R6T_CONFIG_SIZE - done);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        done += size_t(r);
-    }
-    close(fd);
-    R6tConfigDepuisOctets(cfg, image);
+    const long lu = ReadFileStart(path, image, sizeof image);
+    if (lu >= 0)
+        R6tConfigDepuisOctets(cfg, image);
+    else
+        R6tConfigDefaut(cfg);
+    // No port is open at start, whatever a program that was stopped short
+    // left in the file.
+    cfg->connected = 0;
+    cfg->measuring = 0;
+    // A file that is missing is made with the defaults; one that exists but
+    // cannot be read (not a regular file, not allowed) is left as it is.
+    if (lu == FILE_ERR_MISSING)
+        R6tSauver(path, cfg);
 }
 
 void R6tSauver(const char *path, const R6tConfig *cfg) {
     uint8_t image[R6T_CONFIG_SIZE];
     R6tConfigVersOctets(cfg, image);
-
-    // A link is followed, as an open for writing would.
-    std::string cible(path);
-    struct stat st;
-    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char *reel = realpath(path, nullptr)) {
-            cible = reel;
-            std::free(reel);
-        }
-    }
-    const bool existe = stat(cible.c_str(), &st) == 0;
-    if (existe && !S_ISREG(st.st_mode)) {
-        // Not a regular file: written in place, never replaced.
-        ecrireSurPlace(cible, image);
-        return;
-    }
-    // A file that cannot be opened for writing stays as it is.
-    if (existe && access(cible.c_str(), W_OK) != 0)
-        return;
-
-    // The record goes to a temporary file in the same folder, which replaces
-    // the old file only once it is written whole: a failed write leaves the
-    // old file as it was.
-    std::string::size_type slash = cible.find_last_of('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : cible.substr(0, slash + 1);
-    std::string tmp = dir + (dir.back() == '/' ? "" : "/") + ".r6tcnf-XXXXXX";
-    int fd = mkstemp(&tmp[0]);
-    if (fd < 0) {
-        // A folder that takes no new file can still hold a writable file.
-        if (existe && (errno == EACCES || errno == EPERM))
-            ecrireSurPlace(cible, image);
-        return;
-    }
-    // mkstemp makes the file private: give it the old file's mode and owner,
-    // or the usual mode of a new file. When the owner cannot be kept (the
-    // file belongs to another user), the file is written in place instead,
-    // so that it stays its owner's.
-    if (existe) {
-        if (fchown(fd, st.st_uid, st.st_gid) != 0 && fchown(fd, st.st_uid, getegid()) != 0) {
-            close(fd);
-            unlink(tmp.c_str());
-            ecrireSurPlace(cible, image);
-            return;
-        }
-        (void)fchmod(fd, st.st_mode & 07777);
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        (void)fchmod(fd, 0666 & ~mask);
-    }
-
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < R6T_CONFIG_SIZE) {
-        ssize_t w = write(fd, image + done, R6T_CONFIG_SIZE - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            ok = false;
-        else
-            done += size_t(w);
-    }
-    if (ok && fsync(fd) != 0)
-        ok = false;
-    if (close(fd) != 0)
-        ok = false;
-    if (!ok || std::rename(tmp.c_str(), cible.c_str()) != 0)
-        unlink(tmp.c_str());
+    // A file that cannot be written stays as it is; nothing is reported.
+    (void)WriteFileWhole(path, image, sizeof image);
 }
 
 void R6tInitEchelle(R6tConfig *cfg) {

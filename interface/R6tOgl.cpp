@@ -8,13 +8,13 @@
 #include "interface/R6tGere.h"
 #include "platform/ogl/ogl.h"
 #include "platform/ui/ui.h"
+#include "platform/util/util.h"
 #include "support/OglFont.h"
 #include "support/OglOutils.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 const char R6T_FICHIER_3D[] = "R6tV4-0.3dogl";
@@ -91,17 +91,15 @@ void R6t3dParamBorner(R6t3dParam *p) {
 }
 
 // Up to 1024 bytes of the file over the record: a short file replaces only
-// the leading bytes; a missing one gives the defaults.
+// the leading bytes; a missing one gives the defaults, and so does one that
+// is not a regular file (a pipe there would hold the start for good).
 void R6t3dLireFichier(const char *chemin, R6t3dParam *p) {
-    FILE *f = std::fopen(chemin, "rb");
-    if (f == nullptr) {
+    uint8_t image[R6T_3D_PARAM_TAILLE];
+    R6t3dParamVersOctets(p, image);
+    if (ReadFileStart(chemin, image, sizeof image) < 0) {
         R6t3dParamDefaut(p);
         return;
     }
-    uint8_t image[R6T_3D_PARAM_TAILLE];
-    R6t3dParamVersOctets(p, image);
-    (void)std::fread(image, 1, sizeof image, f);
-    std::fclose(f);
     R6t3dParamDepuisOctets(p, image);
     R6t3dParamBorner(p);
 }

@@ -1,6 +1,8 @@
 // Utility functions of the run-time: start-up, directories, time, programs.
 #pragma once
 
+#include <cstddef>
+
 // Opens the window system and creates the application. Returns 1 on success,
 // 0 when the window system cannot be opened. The numeric locale stays "C".
 int InitRunTime(int argc, char *argv[]);
@@ -33,3 +35,33 @@ int RetireExecutableHandle(int handle);    // 0, or negative for an unknown hand
 // No-ops kept for the callers' sequences.
 void DisableBreakOnLibraryErrors(void);
 void EnableBreakOnLibraryErrors(void);
+
+// ---- whole files ----------------------------------------------------------------
+// Results of ReadFileStart and WriteFileWhole: 0 (or the bytes read), else one
+// of these codes.
+enum {
+    FILE_ERR_ARG = -1,              // null or empty path, no data
+    FILE_ERR_MISSING = -2,          // no such file, or its folder does not exist
+    FILE_ERR_DIRECTORY = -3,        // a directory is in the way
+    FILE_ERR_NOT_REGULAR = -4,      // a pipe or a socket (for reading, a device too): never opened
+    FILE_ERR_DENIED = -5,           // not allowed to read or to write the file
+    FILE_ERR_READ_ONLY = -6,        // read-only file system
+    FILE_ERR_OPEN = -7,             // any other failure to open or to create the file
+    FILE_ERR_WRITE = -8,            // the write failed (disk full...): the file is as it was
+    FILE_ERR_WRITE_IN_PLACE = -9,   // the write over the file itself failed: it holds part of the data
+};
+
+// Reads at most size bytes from the start of a regular file. Never waits: a
+// pipe, a device or a directory named like the file is not read. Returns the
+// number of bytes read (a read error ends the reading there), or a negative
+// FILE_ERR_ code.
+long ReadFileStart(const char *path, void *buffer, size_t size);
+
+// Writes size bytes as the whole content of path. A regular file is replaced
+// only once the new content is written whole: it goes to a temporary file in
+// the same folder, synced, then renamed over the old one, whose mode and owner
+// it takes. When the folder takes no new file (a shared install) or the owner
+// cannot be kept, a writable file is written over in place; so is a device. A
+// symbolic link is followed, the link stays. A pipe, a socket or a directory
+// is never opened, and nothing waits. Returns 0 or a FILE_ERR_ code.
+int WriteFileWhole(const char *path, const void *data, size_t size);

@@ -92,6 +92,14 @@ Image imageMotif() {
     return im;
 }
 
+// The record as loaded from a file of that image: no port is open at start,
+// so the connected and measuring flags read are cleared.
+Image charge(Image im) {
+    im[288] = 0;
+    im[290] = 0;
+    return im;
+}
+
 class ConfigFichier : public ::testing::Test {
 protected:
     aides::DossierTemp dossier;
@@ -233,7 +241,9 @@ TEST_F(ConfigFichier, SaveAndLoadGiveTheSameRecord) {
 
     R6tConfig relu{};
     R6tCharger(chemin.c_str(), &relu);
-    EXPECT_EQ(premiereDifference(encoder(relu), motif), -1);
+    EXPECT_EQ(premiereDifference(encoder(relu), charge(motif)), -1);
+    // Loading leaves the file as it is.
+    EXPECT_EQ(premiereDifference(aides::lireFichier(chemin), motif), -1);
 }
 
 TEST_F(ConfigFichier, LongerFileGivesItsFirstBytesAndIsRewrittenAt688) {
@@ -242,7 +252,7 @@ TEST_F(ConfigFichier, LongerFileGivesItsFirstBytesAndIsRewrittenAt688) {
     ASSERT_TRUE(aides::ecrireFichier(chemin, longue));
     R6tConfig cfg{};
     R6tCharger(chemin.c_str(), &cfg);
-    EXPECT_EQ(premiereDifference(encoder(cfg), imageMotif()), -1);
+    EXPECT_EQ(premiereDifference(encoder(cfg), charge(imageMotif())), -1);
     R6tSauver(chemin.c_str(), &cfg);
     EXPECT_EQ(aides::lireFichier(chemin).size(), 688u);
 }
@@ -255,8 +265,9 @@ TEST_F(ConfigFichier, ShorterFileFillsOnlyTheLeadingBytes) {
     R6tConfigDepuisOctets(&cfg, avant.data());
     R6tCharger(chemin.c_str(), &cfg);
     Image apres = encoder(cfg);
+    const Image attendu = charge(avant);
     for (size_t i = 0; i < 688; ++i)
-        ASSERT_EQ(apres[i], i < 100 ? 0x5A : avant[i]) << "offset " << i;
+        ASSERT_EQ(apres[i], i < 100 ? 0x5A : attendu[i]) << "offset " << i;
     // An empty file changes nothing, and no defaults are applied.
     ASSERT_TRUE(aides::ecrireFichier(chemin, {}));
     R6tCharger(chemin.c_str(), &cfg);
@@ -274,6 +285,43 @@ TEST_F(ConfigFichier, DamagedRangeCodeGivesTheSmallestScale) {
     R6tInitEchelle(&cfg);
     EXPECT_EQ(cfg.aff.yMax, 1.0);
     EXPECT_EQ(cfg.aff.yMin, -1.0);
+}
+
+// A program that was stopped short (killed, a crash) leaves the connected and
+// measuring flags set in its file: no port is open at start, so loading
+// clears both, whatever the file gave, and the file is not rewritten.
+TEST_F(ConfigFichier, LoadClearsTheConnectedAndMeasuringFlags) {
+    struct Cas {
+        const char *nom;
+        long taille;   // bytes of the file with both flags set; -1: no file
+    };
+    const Cas cas[] = {{"whole file", 688}, {"file ending after the flags", 291},
+                       {"file ending before them", 100}, {"no file", -1}};
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        unlink(chemin.c_str());
+        Image im = imageParDefaut();
+        im[288] = 1;
+        im[290] = 1;
+        le32(im, 0, 5);   // port
+        if (c.taille >= 0) {
+            ASSERT_TRUE(aides::ecrireFichier(chemin, Image(im.begin(), im.begin() + c.taille)));
+        }
+        // The record in memory has them set too (a shorter file keeps them).
+        R6tConfig cfg{};
+        cfg.connected = 1;
+        cfg.measuring = 1;
+        R6tCharger(chemin.c_str(), &cfg);
+        EXPECT_EQ(cfg.connected, 0);
+        EXPECT_EQ(cfg.measuring, 0);
+        if (c.taille >= 0) {
+            EXPECT_EQ(cfg.port, 5);   // the file was read
+            EXPECT_EQ(aides::lireFichier(chemin).size(), size_t(c.taille)) << "the file is not rewritten";
+        } else {
+            // The file made for a first start holds them cleared too.
+            EXPECT_EQ(premiereDifference(aides::lireFichier(chemin), imageParDefaut()), -1);
+        }
+    }
 }
 
 TEST_F(ConfigFichier, SaveReplacesTheFileAndKeepsItsMode) {

@@ -4,14 +4,22 @@
 #include "sonde.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/tube_bloquant.h"
 
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
@@ -25,6 +33,7 @@ namespace {
 using aides::DossierTemp;
 using aides::Lecteur;
 using aides::Sonde;
+using testtube::TubeBloquant;
 
 const char UIR[] = "FR6t_FR.uir";
 constexpr size_t TAILLE = R6T_MESURES_SIZE;
@@ -50,6 +59,66 @@ std::vector<uint8_t> imageAleatoire(int count, unsigned graine) {
 }
 
 std::string texte(const std::vector<uint8_t> &v) { return std::string(v.begin(), v.end()); }
+
+// Date and time of the system, as the program reads them.
+struct Instant {
+    int jour = 0, mois = 0, annee = 0, heures = 0, minutes = 0, secondes = 0;
+    bool operator==(const Instant &o) const {
+        return jour == o.jour && mois == o.mois && annee == o.annee && heures == o.heures &&
+               minutes == o.minutes && secondes == o.secondes;
+    }
+    static Instant maintenant() {
+        Instant i;
+        GetSystemDate(&i.mois, &i.jour, &i.annee);
+        GetSystemTime(&i.heures, &i.minutes, &i.secondes);
+        return i;
+    }
+};
+
+// Runs f, which reads the date and time once, until the instant read before
+// and after it is the same: f then read that instant.
+Instant auMemeInstant(const std::function<void()> &f) {
+    for (;;) {
+        const Instant avant = Instant::maintenant();
+        f();
+        if (Instant::maintenant() == avant)
+            return avant;
+    }
+}
+
+// For the scope, a time zone in which today's day and month differ (one of
+// two neighbouring dates always has them apart), so that a date written month
+// first cannot pass for one written day first.
+class JourDifferentDuMois {
+public:
+    JourDifferentDuMois() {
+        if (const char *tz = std::getenv("TZ"))
+            avant_ = tz;
+        else
+            sansTz_ = true;
+        for (const char *tz : {"UTC0", "<+14>-14", "<-12>+12"}) {
+            setenv("TZ", tz, 1);
+            tzset();
+            const Instant i = Instant::maintenant();
+            if (i.jour != i.mois)
+                return;
+        }
+        ADD_FAILURE() << "no time zone gives a day apart from the month";
+    }
+    ~JourDifferentDuMois() {
+        if (sansTz_)
+            unsetenv("TZ");
+        else
+            setenv("TZ", avant_.c_str(), 1);
+        tzset();
+    }
+    JourDifferentDuMois(const JourDifferentDuMois &) = delete;
+    JourDifferentDuMois &operator=(const JourDifferentDuMois &) = delete;
+
+private:
+    std::string avant_;
+    bool sansTz_ = false;
+};
 
 class Fichiers : public ::testing::Test {
 protected:
@@ -249,10 +318,18 @@ TEST_F(Fichiers, SaveIntoAFolderThatRefusesIt) {
     EXPECT_TRUE(dossier.noms().empty());
 }
 
-TEST_F(Fichiers, SaveOntoAFullDiskKeepsTheOldFile) {
+// The record and its export are each written whole or not at all: on a full
+// disk both former files stay as they were.
+TEST_F(Fichiers, SaveOntoAFullDiskKeepsTheOldFiles) {
     const std::string chemin = dossier.fichier("essai.r6tcq");
     const std::vector<uint8_t> ancien = imageAleatoire(4, 9);
     ASSERT_TRUE(aides::ecrireFichier(chemin, ancien));
+    const std::string cheminTexte = dossier.fichier("essai.txt");
+    R6tMesuresDepuisOctets(m.get(), ancien.data());
+    R6tAcqExporterTexte(cheminTexte.c_str(), m.get());
+    ASSERT_EQ(R6tErreur(), 0);
+    const std::vector<uint8_t> ancienTexte = aides::lireFichier(cheminTexte);
+    ASSERT_GT(ancienTexte.size(), 0u);
     // 65535 rows make an export far longer than the limit too.
     R6tMesuresDepuisOctets(m.get(), imageAleatoire(65535, 10).data());
 
@@ -272,6 +349,7 @@ TEST_F(Fichiers, SaveOntoAFullDiskKeepsTheOldFile) {
     boiteLue("Sauver mesures :", "Problème écriture fichier ?");
     erreurExport();
     EXPECT_TRUE(aides::lireFichier(chemin) == ancien);
+    EXPECT_TRUE(aides::lireFichier(cheminTexte) == ancienTexte) << "the former export was cut";
     // No temporary file left behind.
     EXPECT_EQ(dossier.noms(), (std::vector<std::string>{"essai.r6tcq", "essai.txt"}));
 }
@@ -282,6 +360,65 @@ TEST_F(Fichiers, ExportFailingPartWayRaisesThePendingError) {
     erreurExport();
     R6tAcqExporterTexte(dossier.fichier("absent/essai.txt").c_str(), m.get());
     erreurExport();
+    EXPECT_TRUE(dossier.noms().empty());
+}
+
+// A named pipe (or a directory) where a file is expected: nothing waits on
+// it, each operation reports a file that cannot be opened, and it stays
+// what it is.
+TEST_F(Fichiers, PipeOrDirectoryInPlaceOfAFile) {
+    const std::string acq = dossier.fichier("essai.r6tcq");
+    const std::string txt = dossier.fichier("essai.txt");
+    auto estUnTube = [](const std::string &p) {
+        struct stat st;
+        return lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    const std::vector<uint8_t> avant = imageAleatoire(10, 4);
+    R6tMesuresDepuisOctets(m.get(), avant.data());
+    auto copie = nouveau();
+    std::memcpy(copie.get(), m.get(), sizeof *m);
+
+    // Loading.
+    for (bool tube : {false, true}) {
+        SCOPED_TRACE(tube ? "pipe" : "directory");
+        ASSERT_EQ(tube ? mkfifo(acq.c_str(), 0644) : mkdir(acq.c_str(), 0755), 0);
+        Sonde::instance().lireEtFermer(3);
+        TubeBloquant attente(acq);
+        EXPECT_EQ(R6tAcqCharger(acq.c_str(), m.get()), 0);
+        EXPECT_FALSE(attente.fin()) << "the load waited on the pipe";
+        boiteLue("Charger mesures :", "Fichier " + acq + " inexistant !");
+        EXPECT_EQ(std::memcmp(copie.get(), m.get(), sizeof *m), 0);
+        EXPECT_EQ(R6tErreur(), 0);
+        if (!tube)
+            rmdir(acq.c_str());
+    }
+    ASSERT_TRUE(estUnTube(acq));
+
+    // Saving onto the pipe: the error box, and the export is written.
+    {
+        Sonde::instance().lireEtFermer(3);
+        TubeBloquant attente(acq);
+        R6tAcqSauver(acq.c_str(), m.get());
+        EXPECT_FALSE(attente.fin()) << "the save waited on the pipe";
+    }
+    boiteLue("Sauver mesures :", "Problème ouverture fichier ?");
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_TRUE(estUnTube(acq));
+    EXPECT_FALSE(aides::lireFichier(txt).empty());
+
+    // The export onto a pipe: the pending error; the record is written.
+    unlink(acq.c_str());
+    unlink(txt.c_str());
+    ASSERT_EQ(mkfifo(txt.c_str(), 0644), 0);
+    {
+        TubeBloquant attente(txt);
+        R6tAcqSauver(acq.c_str(), m.get());
+        EXPECT_FALSE(attente.fin()) << "the export waited on the pipe";
+    }
+    erreurExport();
+    EXPECT_TRUE(aides::lireFichier(acq) == avant);
+    EXPECT_TRUE(estUnTube(txt));
+    EXPECT_EQ(dossier.noms(), (std::vector<std::string>{"essai.r6tcq", "essai.txt"}));
 }
 
 TEST_F(Fichiers, PathShorterThanFiveCharacters) {
@@ -317,28 +454,21 @@ void petiteAcquisition(R6tMesures *m) {
 TEST_F(Fichiers, ExportBytesUnderACommaLocale) {
     petiteAcquisition(m.get());
     const std::string chemin = dossier.fichier("petite.txt");
+    Instant i;
     {
         aides::LocaleNumerique virgule("fr_FR.utf8");
         ASSERT_TRUE(virgule.active()) << "no comma locale on this system";
-        R6tAcqExporterTexte(chemin.c_str(), m.get());
+        JourDifferentDuMois zone;
+        i = auMemeInstant([&] { R6tAcqExporterTexte(chemin.c_str(), m.get()); });
     }
     EXPECT_EQ(R6tErreur(), 0);
     const std::string t = texte(aides::lireFichier(chemin));
-    // Lines 2 and 3 hold the date and the time of the export.
-    const std::string l1 = "FICHIER :\t" + chemin + "\r\n";
-    ASSERT_EQ(t.substr(0, l1.size()), l1);
-    size_t p = l1.size();
-    ASSERT_EQ(t.substr(p, 7), "Date :\t");
-    EXPECT_EQ(t[p + 9], '/');
-    EXPECT_EQ(t[p + 12], '/');
-    ASSERT_EQ(t.substr(p + 17, 2), "\r\n");
-    p += 19;
-    ASSERT_EQ(t.substr(p, 8), "Heure :\t");
-    EXPECT_EQ(t[p + 10], ':');
-    EXPECT_EQ(t[p + 13], ':');
-    ASSERT_EQ(t.substr(p + 16, 2), "\r\n");
-    p += 18;
+    // Lines 2 and 3 hold the date (day first) and the time of the export.
+    char date[64];
+    std::snprintf(date, sizeof date, "Date :\t%02d/%02d/%04d\r\nHeure :\t%02d:%02d:%02d\r\n", i.jour, i.mois,
+                  i.annee, i.heures, i.minutes, i.secondes);
     const std::string reste =
+        "FICHIER :\t" + chemin + "\r\n" + date +
         "\r\n"
         "ACQUISITION du 01/02/2026 à 03:04:05\r\n"
         "Durée :  0.010 s, 3 mesures (période : 200 Hz).\r\n"
@@ -358,7 +488,7 @@ TEST_F(Fichiers, ExportBytesUnderACommaLocale) {
         "         2\t    0.0100\t     1.000\t     0.999\t    -1.235\t    -1.200\t     1.000\t     1.000\t"
         "     2.000\t     1.900\t\r\n"
         "\r\n";
-    EXPECT_EQ(t.substr(p), reste);
+    EXPECT_EQ(t, reste);
 }
 
 TEST_F(Fichiers, ExportOfNoMeasure) {
@@ -375,6 +505,43 @@ TEST_F(Fichiers, ExportOfNoMeasure) {
     ASSERT_GE(t.size(), fin.size());
     EXPECT_EQ(t.substr(t.size() - fin.size()), fin);
     EXPECT_NE(t.find("COMMENTAIRE :\r\n\r\n\r\n\r\nMESURES"), std::string::npos);
+}
+
+// The rows are written as "%10d\t%10.4f\t" and eight times "%10.3f\t" write
+// them, whatever the values: halfway cases, values that round to a negative
+// zero, numbers wider than the field, not-a-number and the infinities.
+TEST_F(Fichiers, RowsAreWrittenAsTheirFormatsSay) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const double v[] = {0.0625,      -0.0625,     0.0005, -0.0004, -0.0,   2.5e-4, 1.0005, 999999.9995,
+                        -1234567.25, 1e20,        -1e300, 5e-324,  0.1235, nan,    -nan,   inf,
+                        -inf,        2147483647.5};
+    const int n = int(sizeof v / sizeof v[0]);
+    m->acq.count = n;
+    for (int i = 0; i < n; ++i) {
+        m->val[7][i] = v[i];
+        for (int k : {0, 1, 2, 5}) {
+            m->val[k][i] = v[(i + k) % n];
+            R6tAcqAffichageG[k][i] = v[(i + k + 1) % n];
+        }
+    }
+    const std::string chemin = dossier.fichier("bords.txt");
+    R6tAcqExporterTexte(chemin.c_str(), m.get());
+    EXPECT_EQ(R6tErreur(), 0);
+
+    std::string attendu;
+    const double *t = m->val[7];
+    for (int i = 0; i < n; ++i) {
+        char ligne[4096];
+        std::snprintf(ligne, sizeof ligne,
+                      "%10d\t%10.4f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t\r\n", i,
+                      t[i] - t[0], m->val[0][i], R6tAcqAffichageG[0][i], m->val[1][i], R6tAcqAffichageG[1][i],
+                      m->val[2][i], R6tAcqAffichageG[2][i], m->val[5][i], R6tAcqAffichageG[5][i]);
+        attendu += ligne;
+    }
+    attendu = "   Flt (g)\t\r\n" + attendu + "\r\n";
+    const std::string texteLu = texte(aides::lireFichier(chemin));
+    ASSERT_GE(texteLu.size(), attendu.size());
+    EXPECT_EQ(texteLu.substr(texteLu.size() - attendu.size()), attendu);
 }
 
 TEST_F(Fichiers, ExportHasOneRowPerMeasure) {
@@ -402,16 +569,15 @@ TEST_F(Fichiers, TitleLines) {
     r.acq.frequency = 100;
     for (int i = 0; i < 201; ++i)
         r.val[7][i] = 3.0 + i * 0.01;
-    int j0, mo0, a0;
-    GetSystemDate(&mo0, &j0, &a0);
-    R6tAcqTitres(1);
-    const std::string t1 = r.titre1;
-    ASSERT_EQ(t1.size(), std::strlen("ACQUISITION du 01/02/2026 à 03:04:05"));
-    EXPECT_EQ(t1.substr(0, 15), "ACQUISITION du ");
-    char annee[8];
-    std::snprintf(annee, sizeof annee, "/%04d ", a0);
-    EXPECT_EQ(t1.substr(20, 6), annee);
-    EXPECT_EQ(t1.substr(26, 2), "à ");
+    {
+        // Day, month, year, then the time, of the moment the lines are built.
+        JourDifferentDuMois zone;
+        const Instant i = auMemeInstant([] { R6tAcqTitres(1); });
+        char attendu[64];
+        std::snprintf(attendu, sizeof attendu, "ACQUISITION du %02d/%02d/%04d à %02d:%02d:%02d", i.jour, i.mois,
+                      i.annee, i.heures, i.minutes, i.secondes);
+        EXPECT_STREQ(r.titre1, attendu);
+    }
     EXPECT_STREQ(r.titre2, "Durée :  2.000 s, 201 mesures (période : 100 Hz).");
 
     struct Idle {

@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "common/tube_bloquant.h"
 
 using namespace ogltest;
 
@@ -204,6 +207,38 @@ TEST_F(OglVue, SettingsFileIsReadFieldByFieldAndAShortOneFillsOnlyItsFirstBytes)
     ouvrir();
     EXPECT_EQ(R6t3dParametres()->vue.distanceAxes, 1.5);
     EXPECT_EQ(R6t3dParametres()->lum[0].a10058, 0);
+}
+
+// A named pipe in place of the settings file: the view opens at once, with
+// the defaults, as without the file; the pipe is left as it is.
+TEST_F(OglVue, SettingsPipeGivesTheDefaultsWithoutWaiting) {
+    // A file's values first, so that the defaults show afterwards.
+    std::vector<uint8_t> img(1024, 0);
+    octets::putI32(img.data() + 64 + 16, 0x102030);
+    octets::putF64(img.data() + 832 + 64, 33.0);
+    octets::putF64(img.data() + 832 + 88, 3.25);
+    ecrireFichier(img);
+    ouvrir();
+    ASSERT_EQ(R6t3dParametres()->vue.distanceAxes, 3.25);
+    R6t3dFermer();
+    DiscardPanel(p_);
+    p_ = 0;
+
+    unlink(R6T_FICHIER_3D);
+    ASSERT_EQ(mkfifo(R6T_FICHIER_3D, 0644), 0);
+    {
+        testtube::TubeBloquant attente(R6T_FICHIER_3D);
+        ouvrir();
+        EXPECT_FALSE(attente.fin()) << "the start waited on the pipe";
+    }
+    const R6t3dParam *p = R6t3dParametres();
+    EXPECT_EQ(p->vue.angle1, -125.0);
+    EXPECT_EQ(p->vue.distanceAxes, 2.5);
+    EXPECT_EQ(p->lum[0].couleur, 0xC0C0C0);
+    EXPECT_EQ(attrD(OGLATTR_VIEW_ANGLE_1), -125.0);
+    struct stat st;
+    ASSERT_EQ(lstat(R6T_FICHIER_3D, &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // Whatever the file holds, the view draws: values that cannot be drawn are
