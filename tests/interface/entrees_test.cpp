@@ -208,6 +208,7 @@ TEST_F(Entrees, RandomRepliesToEveryCommand) {
 TEST_F(Entrees, FramesCutShort) {
     aides::LigneScriptee &l = ligne();
     R6tG.measuring = 1;
+    R6tComDebutTrames();
     R6tBlocAcq acq{};
     acq.nAxes = 3;
     acq.axisIndex[1] = 1;
