@@ -138,6 +138,13 @@ int R6tComReception(int count, int terminator, char expected) {
     bool echec = R6tErreurRsG != 0 || n < 0 || (count > 0 && n < count) ||
                  (expected != 0 && BufS[0] != expected);
     if (echec) {
+        if (R6tErreurRsG == RS232_PortLost) {
+            // The device went away: its stream cannot go on, and nothing is
+            // sent to stop it. The error is pending at once, so that every
+            // loop ends on it and one loss is shown once.
+            R6tG.measuring = 0;
+            R6tFormerErreur(R6T_ERR_COM, TITRE_DEFAUT_COM, GetRS232ErrorString(RS232_PortLost));
+        }
         ++R6tComEchecsG;
         FlushInQ(port);
         if (R6tComEchecsG >= 3) {
