@@ -95,9 +95,9 @@ void BM_TramesBinaires(benchmark::State &state) {
         mesures[2][k] = valeurs[2];
         mesures[5][k] = valeurs[5];
         ++i;
-        // The unit's counter runs on by one per frame, modulo 65536.
+        // The unit's counter runs on by one per frame, its wraps counted.
         const long compteur = std::lround(valeurs[7] * acq.frequency);
-        if (precedent >= 0 && compteur != (precedent + 1) % 65536)
+        if (precedent >= 0 && compteur != precedent + 1)
             ++lacunes;
         precedent = compteur;
     }

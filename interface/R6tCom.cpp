@@ -22,6 +22,7 @@ namespace {
 
 int R6tComEchecsG = 0;        // failed receptions since the last plain success
 int R6tComEchecsTrameG = 0;   // consecutive bad binary frames
+R6tSuiteTrames R6tComSuiteG = {-1, 0};   // counter of the stream's frames
 char R6tComMessageG[200];
 char R6tComDetailG[1000];
 
@@ -137,6 +138,13 @@ int R6tComReception(int count, int terminator, char expected) {
     bool echec = R6tErreurRsG != 0 || n < 0 || (count > 0 && n < count) ||
                  (expected != 0 && BufS[0] != expected);
     if (echec) {
+        if (R6tErreurRsG == RS232_PortLost) {
+            // The device went away: its stream cannot go on, and nothing is
+            // sent to stop it. The error is pending at once, so that every
+            // loop ends on it and one loss is shown once.
+            R6tG.measuring = 0;
+            R6tFormerErreur(R6T_ERR_COM, TITRE_DEFAUT_COM, GetRS232ErrorString(RS232_PortLost));
+        }
         ++R6tComEchecsG;
         FlushInQ(port);
         if (R6tComEchecsG >= 3) {
@@ -276,6 +284,7 @@ void R6tComGoTo(char command) {
         if (!R6tComAckBin())
             return;
     }
+    R6tComDebutTrames();
     R6tG.measuring = 1;
 }
 
@@ -557,17 +566,61 @@ char R6tComMesureVisu(char flush) {
     return 0;
 }
 
+void R6tComSuiteDebut(R6tSuiteTrames *suite) {
+    suite->precedent = -1;
+    suite->tours = 0;
+}
+
+// Frames are lost between two good frames only to the flushes after bad
+// frames (each discards what the queue holds: a frame or two while the run
+// keeps up, some 350 after a program held up for a second at 350 Hz; at most
+// two flushes before the third bad frame raises the error) and to the unit
+// skipping samples while it is held off, which takes the 40000-byte queue
+// left unread for seconds. R6T_PAS_COMPTEUR_MAX, 5.8 s of frames at 350 Hz,
+// is far above the first and leaves seconds for the second. A frame read
+// across a lost byte takes its counter from shifted bytes, anywhere among the
+// 65536 values: 1 in 32 passes this test, and the converter's range catches
+// most of those.
+long long R6tComSuiteRang(R6tSuiteTrames *suite, int compteur) {
+    if (suite->precedent >= 0) {
+        const int pas = (compteur - suite->precedent) & 0xFFFF;
+        if (pas == 0 || pas > R6T_PAS_COMPTEUR_MAX)
+            return -1;
+        if (compteur < suite->precedent)
+            ++suite->tours;
+    }
+    suite->precedent = compteur;
+    return suite->tours * 65536 + compteur;
+}
+
+void R6tComDebutTrames(void) { R6tComSuiteDebut(&R6tComSuiteG); }
+
 char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]) {
     if (!connecte() || !R6tG.measuring)
         return 0;
     // One to three axes; any other count cannot be a frame of the unit.
     const int n = acq->nAxes;
+    const unsigned char *b = reinterpret_cast<const unsigned char *>(BufS);
     bool bonne = n >= 1 && n <= 3;
     if (bonne) {
         const int taille = 2 * n + 5;
-        bonne = R6tComReception(taille, 0, 0) == taille &&
-                static_cast<unsigned char>(BufS[0]) == 0x23 &&
-                static_cast<unsigned char>(BufS[1]) == 0x40;
+        bonne = R6tComReception(taille, 0, 0) == taille && b[0] == 0x23 && b[1] == 0x40;
+    }
+    // A frame read across a lost byte keeps its header but not its fields:
+    // a low byte in the place of a high byte gives a raw count the converter
+    // cannot give, a shifted counter is out of step. Such a frame is bad.
+    int brut[3] = {0, 0, 0};
+    long long rang = -1;
+    if (bonne) {
+        for (int k = 0; k < n; ++k) {
+            brut[k] = b[4 + 2 * k] * 256 + b[5 + 2 * k];
+            if (brut[k] > R6T_BRUT_MAX)
+                bonne = false;
+        }
+        if (bonne) {
+            rang = R6tComSuiteRang(&R6tComSuiteG, b[2] * 256 + b[3]);
+            bonne = rang >= 0;
+        }
     }
     if (!bonne) {
         ++R6tComEchecsTrameG;
@@ -579,14 +632,11 @@ char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]) {
         return 0;
     }
 
-    const unsigned char *b = reinterpret_cast<const unsigned char *>(BufS);
-    const int compteur = b[2] * 256 + b[3];
-    out[7] = compteur * (1.0 / acq->frequency);
+    out[7] = double(rang) * (1.0 / acq->frequency);
     for (int k = 0; k < n; ++k) {
-        const int brut = b[4 + 2 * k] * 256 + b[5 + 2 * k];
         const int axe = acq->axisIndex[k];
         if (axe >= 0 && axe <= 2)
-            out[axe] = R6tCalculGravite(axe, brut);
+            out[axe] = R6tCalculGravite(axe, brut[k]);
     }
     out[5] = R6tCalculModule(float(out[0]), float(out[1]), float(out[2]));
     R6tComEchecsTrameG = 0;

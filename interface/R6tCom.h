@@ -46,3 +46,21 @@ void R6tComQuitterMesure(void);
 char R6tComLireMesure(char flush);
 char R6tComMesureVisu(char flush);
 char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]);
+
+// Binary frames that cannot be measures are bad frames: a raw count above
+// the unit's 12-bit converter, or a counter that does not move forward from
+// the last good frame's by 1 to R6T_PAS_COMPTEUR_MAX.
+constexpr int R6T_BRUT_MAX = 4095;
+constexpr int R6T_PAS_COMPTEUR_MAX = 2048;
+
+// The unit's 16-bit frame counter followed across its wraps.
+struct R6tSuiteTrames {
+    int precedent;     // counter of the last good frame, -1 before the first
+    long long tours;   // wraps since the first frame
+};
+void R6tComSuiteDebut(R6tSuiteTrames *suite);
+// Rank of a frame's counter in the stream: the first frame's counter, then
+// on across the wraps. -1, the sequence unchanged, for a counter out of step.
+long long R6tComSuiteRang(R6tSuiteTrames *suite, int compteur);
+// The frames that follow belong to a new stream (a measurement starts).
+void R6tComDebutTrames(void);

@@ -6,7 +6,9 @@
 // and a handshake is on, the thread stops reading so that the kernel's flow
 // control holds the sender off; without a handshake the excess is dropped and
 // reported as an input-queue overflow. The calling thread blocks on the queue
-// for reads and hands writes, flushes and the close to the I/O thread.
+// for reads and hands writes, flushes and the close to the I/O thread; a read
+// at its deadline has the I/O thread take what the device holds before it
+// reports a time-out.
 
 #include "platform/serial/serial.h"
 
@@ -102,7 +104,7 @@ private:
 };
 
 struct Command {
-    enum Kind { Write, FlushIn, FlushOut, Flow, Close };
+    enum Kind { Write, FlushIn, FlushOut, Flow, Take, Close };
     explicit Command(Kind k, QByteArray bytes = QByteArray(), Clock::time_point until = Clock::time_point())
         : kind(k), data(std::move(bytes)), deadline(until) {}
     Kind kind;
@@ -124,7 +126,7 @@ struct Settings {
 
 struct Port {
     Settings settings;
-    double timeout = kDefaultTimeout;   // used by the calling thread only
+    std::atomic<double> timeout{kDefaultTimeout};   // of the calls made from then on
     QThread *thread = nullptr;
     int wakeFd = -1;
     int fd = -1;                        // the device, valid until the close
@@ -392,6 +394,11 @@ private:
             break;
         case Command::Flow:
             c.status = lost ? RS232_PortLost : applyFlowControl();
+            break;
+        case Command::Take:
+            if (!lost)
+                pump();
+            c.status = RS232_NoError;
             break;
         case Command::Close:
             // Output held back by the handshake is discarded, not waited for:
@@ -744,6 +751,21 @@ void afterTaking(Port *p) {
     }
 }
 
+// A read whose deadline has passed first has the I/O thread take what the
+// device holds: bytes that arrived in time are not left unread because that
+// thread did not run before the deadline (a busy machine holds it off). Once
+// per read; false when it was done already. Called with the lock held.
+bool takeBeforeTimeOut(Port *p, std::unique_lock<std::mutex> &lock, bool &taken) {
+    if (taken)
+        return false;
+    taken = true;
+    lock.unlock();
+    Command c{Command::Take};
+    runCommand(p, c);
+    lock.lock();
+    return true;
+}
+
 }  // namespace
 
 int ComRd(int port, char *buffer, int count) {
@@ -756,6 +778,7 @@ int ComRd(int port, char *buffer, int count) {
     const auto deadline = deadlineAfter(p->timeout);
     std::unique_lock<std::mutex> lock(p->mutex);
     size_t got = 0;
+    bool taken = false;
     for (;;) {
         size_t n = p->in.pop(buffer + got, static_cast<size_t>(count) - got);
         got += n;
@@ -765,7 +788,7 @@ int ComRd(int port, char *buffer, int count) {
             break;
         if (p->lost)
             return record(RS232_PortLost);
-        if (!waitForBytes(p, lock, deadline, 0)) {
+        if (!waitForBytes(p, lock, deadline, 0) && !takeBeforeTimeOut(p, lock, taken)) {
             record(RS232_Timeout);
             return static_cast<int>(got);
         }
@@ -786,6 +809,7 @@ int ComRdTerm(int port, char *buffer, int maxCount, int terminationByte) {
     std::unique_lock<std::mutex> lock(p->mutex);
     size_t got = 0;
     const size_t max = static_cast<size_t>(maxCount);
+    bool taken = false;
     for (;;) {
         // Once maxCount bytes are stored the rest, terminator included, stays queued.
         long at = p->in.find(term, max - got);
@@ -803,7 +827,7 @@ int ComRdTerm(int port, char *buffer, int maxCount, int terminationByte) {
             break;
         if (p->lost)
             return record(RS232_PortLost);
-        if (!waitForBytes(p, lock, deadline, 0)) {
+        if (!waitForBytes(p, lock, deadline, 0) && !takeBeforeTimeOut(p, lock, taken)) {
             record(RS232_Timeout);
             return static_cast<int>(got);
         }

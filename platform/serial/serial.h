@@ -4,9 +4,10 @@
 // A port is opened exclusively (also against a second open from this program)
 // and starts with empty queues. Every call is synchronous; a read or write
 // gives up when the port's time-out (5 s until SetComTime) has run out since
-// the call began. Results: 0 or a count on success, a negative error code
-// otherwise; every code has a text. A device that goes away or hangs up gives
-// RS232_PortLost on every later call but CloseCom.
+// the call began, a read only once it has taken what the device holds by then.
+// Results: 0 or a count on success, a negative error code otherwise; every
+// code has a text. A device that goes away or hangs up gives RS232_PortLost
+// on every later call but CloseCom.
 #pragma once
 
 enum {

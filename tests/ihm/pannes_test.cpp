@@ -1,6 +1,8 @@
 // A unit that fails while the window measures: it stops answering, or it
 // hangs up the line. The pending error shows in the error box, the window
-// stays usable and the user can disconnect and connect again.
+// stays usable and the user can disconnect and connect again. A unit that
+// stops answering may come back, so each failed reading shows the box
+// again; a line that is gone stops the measurement: one box.
 #include "ihm.h"
 
 namespace {
@@ -13,6 +15,7 @@ struct CasPanne {
     const char *nom;
     int lignes;          // lines sent before it falls silent (-1: never)
     double raccroche;    // seconds after its first byte before it hangs up (-1: never)
+    bool perdue;         // the port is lost: the measurement stops
 };
 
 void PrintTo(const CasPanne &c, std::ostream *os) { *os << c.nom; }
@@ -69,11 +72,26 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
         EXPECT_EQ(b.deconnecter, 1) << "the box offers to disconnect";
         EXPECT_EQ(R6tG.connected, 1);
     });
-    // Confirmed only: the next reading fails again and the box comes back.
     ScriptedUser::Click(KOR, 1, 3);
-    ScriptedUser::MoveOver(KOR, 1, 2);
-    puis([&] { EXPECT_EQ(lireBoite().deconnecter, 1); });
-    ScriptedUser::Click(KOR, 1, 2);
+    if (c.perdue) {
+        // Confirmed only: the measurement has stopped and no box follows,
+        // however many passes the window makes; the user disconnects with
+        // the switch.
+        ScriptedUser::Pause(300);
+        puis([&] {
+            EXPECT_EQ(ScriptedUser::FindPanel(KOR, 1), 0) << "a second box for the same loss";
+            EXPECT_EQ(R6tG.measuring, 0);
+            EXPECT_EQ(valeur(FR6tG, 8), 0) << "the measure switch shows the stop";
+            EXPECT_EQ(R6tG.connected, 1);
+            EXPECT_EQ(R6tErreur(), 0);
+        });
+        ScriptedUser::Click(UIR, 1, 9);
+    } else {
+        // Confirmed only: the next reading fails again and the box comes back.
+        ScriptedUser::MoveOver(KOR, 1, 2);
+        puis([&] { EXPECT_EQ(lireBoite().deconnecter, 1); });
+        ScriptedUser::Click(KOR, 1, 2);
+    }
     puis([&] {
         EXPECT_EQ(R6tG.connected, 0);
         EXPECT_EQ(R6tG.measuring, 0);
@@ -111,8 +129,8 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Panne,
-                         ::testing::Values(CasPanne{"StopsAnswering", 120, -1.0},
-                                           CasPanne{"HangsUp", -1, 7.0}),
+                         ::testing::Values(CasPanne{"StopsAnswering", 120, -1.0, false},
+                                           CasPanne{"HangsUp", -1, 7.0, true}),
                          [](const ::testing::TestParamInfo<CasPanne> &i) { return std::string(i.param.nom); });
 
 }  // namespace

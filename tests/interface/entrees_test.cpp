@@ -208,6 +208,7 @@ TEST_F(Entrees, RandomRepliesToEveryCommand) {
 TEST_F(Entrees, FramesCutShort) {
     aides::LigneScriptee &l = ligne();
     R6tG.measuring = 1;
+    R6tComDebutTrames();
     R6tBlocAcq acq{};
     acq.nAxes = 3;
     acq.axisIndex[1] = 1;
@@ -235,12 +236,16 @@ TEST_F(Liaison, UnitThatHangsUp) {
     ASSERT_EQ(R6tG.measuring, 1);
     ASSERT_EQ(R6tComLireMesure(1), 1);
     unite_->hangUp();
-    // Each read now fails at once; the third failure raises the error.
+    // The read that finds the port lost stops the measurement, with the
+    // communication error pending at once; no further read is made.
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(R6tComLireMesure(1), 0);
-    EXPECT_NE(R6tErreurRsG, 0);
+    EXPECT_EQ(R6tG.measuring, 0);
+    EXPECT_EQ(R6tComEchecs(), 1);
+    EXPECT_EQ(R6tErreurRsG, RS232_PortLost);
     EXPECT_EQ(R6tErreur(), R6T_ERR_COM);
-    EXPECT_STREQ(R6tErreurTitre(), "DEFAUT COMMUNICATION : Compte rendu réponse inconnu !");
+    EXPECT_STREQ(R6tErreurTitre(), "DEFAUT DE COMMUNICATION AVEC R-6T");
+    EXPECT_STREQ(R6tErreurMessage(), GetRS232ErrorString(RS232_PortLost));
     // The disconnection still ends, with the port closed.
     R6tComQuitter(0);
     EXPECT_EQ(R6tG.connected, 0);

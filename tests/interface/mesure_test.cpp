@@ -262,7 +262,7 @@ std::string octets(std::initializer_list<int> v) {
 
 TEST_F(Flux, FrameDecoding) {
     aides::LigneScriptee &l = mesurer(3);
-    const int calib[6] = {32358, 410, 1000, 100, 0, 1000};
+    const int calib[6] = {1638, 410, 1000, 100, 0, 1000};
     std::copy(calib, calib + 6, R6tG.calib);
     struct Cas {
         const char *nom;
@@ -271,15 +271,16 @@ TEST_F(Flux, FrameDecoding) {
         double out[8];
     };
     const Cas cas[] = {
-        {"one axis", octets({0x23, 0x40, 0x00, 0x0A, 0x80, 0x00, 0x55}), 1, {0, 0, 0}, 100,
+        {"one axis", octets({0x23, 0x40, 0x00, 0x0A, 0x08, 0x00, 0x55}), 1, {0, 0, 0}, 100,
          {1.0, 0.5, 0.5, 0, 0, std::sqrt(1.5), 0, 0.1}},
-        {"X and Z", octets({0x23, 0x40, 0x01, 0x00, 0x7E, 0x66, 0x03, 0xE8, 0x00}), 2, {0, 2, 0}, 256,
+        {"X and Z", octets({0x23, 0x40, 0x01, 0x00, 0x06, 0x66, 0x03, 0xE8, 0x00}), 2, {0, 2, 0}, 256,
          {0.0, 0.5, 1.0, 0, 0, std::sqrt(1.25), 0, 1.0}},
-        {"three axes", octets({0x23, 0x40, 0xFF, 0xFF, 0x7E, 0x66, 0x03, 0x84, 0x07, 0xD0, 0xAA}), 3,
+        {"three axes", octets({0x23, 0x40, 0xFF, 0xFF, 0x06, 0x66, 0x03, 0x84, 0x07, 0xD0, 0xAA}), 3,
          {0, 1, 2}, 65535, {0.0, -1.0, 2.0, 0, 0, std::sqrt(5.0), 0, 1.0}},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
+        R6tComDebutTrames();   // each frame the first of its stream
         R6tBlocAcq acq{};
         acq.nAxes = c.nAxes;
         std::copy(c.axes, c.axes + 3, acq.axisIndex);
@@ -297,7 +298,7 @@ TEST_F(Flux, ThreeBadFramesInARow) {
     R6tBlocAcq acq{};
     acq.nAxes = 1;
     acq.frequency = 100;
-    const std::string bonne = octets({0x23, 0x40, 0, 1, 0x08, 0x00, 0});
+    auto bonne = [](int compteur) { return octets({0x23, 0x40, 0, compteur, 0x08, 0x00, 0}); };
     const std::string premier = octets({0x24, 0x40, 0, 1, 0x08, 0x00, 0});
     const std::string second = octets({0x23, 0x41, 0, 1, 0x08, 0x00, 0});
     const std::string courte = octets({0x23, 0x40, 0, 1});
@@ -306,9 +307,9 @@ TEST_F(Flux, ThreeBadFramesInARow) {
         int resultat, compteur, erreur;
     };
     const Pas pas[] = {
-        {bonne, 1, 0, 0},   // whatever came before, both counters start at 0
-        {premier, 0, 1, 0}, {second, 0, 2, 0}, {bonne, 1, 0, 0},
-        {courte, 0, 1, 0},  {premier, 0, 2, 0}, {bonne, 1, 0, 0},
+        {bonne(1), 1, 0, 0},   // whatever came before, both counters start at 0
+        {premier, 0, 1, 0}, {second, 0, 2, 0}, {bonne(4), 1, 0, 0},
+        {courte, 0, 1, 0},  {premier, 0, 2, 0}, {bonne(7), 1, 0, 0},
         {second, 0, 1, 0},  {premier, 0, 2, 0}, {premier, 0, 0, R6T_ERR_COM},
     };
     int n = 0;

@@ -424,6 +424,34 @@ TEST_F(SerialPortTest, TimedOutReadsKeepThePartialData) {
     EXPECT_EQ(0, GetInQLen(kPort)) << "what was stored is no longer queued";
 }
 
+// A read is never left short by bytes that came in time but that the port's
+// thread has not queued yet: when its deadline passes, the read first has
+// that thread take what the device holds. Here the port's thread is kept
+// from queueing by a write that the line holds back, made from a second
+// thread: it stands for the port's thread held off past the read's deadline
+// by a busy machine.
+TEST_F(SerialPortTest, AReadAtItsDeadlineTakesWhatTheDeviceHolds) {
+    const std::string envoi = "0123456789ABCDE\r";
+    const std::string retenue = pattern(4 << 20);
+    for (bool ligne : {false, true}) {
+        SCOPED_TRACE(ligne ? "line" : "count");
+        open(1.0);
+        std::thread ecrit([&] { ComWrt(kPort, retenue.data(), static_cast<int>(retenue.size())); });
+        // The write has begun once the line carries its first bytes.
+        pollfd pf{pty.master(), POLLIN, 0};
+        ASSERT_EQ(1, ::poll(&pf, 1, 10000));
+        ASSERT_EQ(0, SetComTime(kPort, 0.2));
+        pty.send(envoi);
+        char buf[32] = {};
+        const int n = ligne ? ComRdTerm(kPort, buf, 31, 13) : ComRd(kPort, buf, 16);
+        ecrit.join();
+        EXPECT_EQ(ligne ? 15 : 16, n);
+        EXPECT_EQ(envoi.substr(0, size_t(std::max(n, 0))), std::string(buf, size_t(std::max(n, 0))));
+        ASSERT_EQ(0, CloseCom(kPort));
+        pty.receive(0.3);   // what the write left in the line
+    }
+}
+
 TEST_F(SerialPortTest, FixedCountReadTakesExactlyCountBytes) {
     open(1.0);
     const std::string frames = std::string("#@\x00\x0A\x80\x00\x11", 7) + std::string("#@\x00\x0B\x80\x01\x12", 7);

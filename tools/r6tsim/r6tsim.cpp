@@ -97,7 +97,8 @@ struct Unit::Impl {
             return false;
         if (opt.mode < 1 || opt.mode > 4 || opt.channels.size() != 5)
             return false;
-        return opt.thresholdStepMv >= 0 && opt.badFrameEvery >= 0 && opt.dropByteEvery >= 0;
+        return opt.thresholdStepMv >= 0 && opt.badFrameEvery >= 0 && opt.dropByteEvery >= 0 &&
+               opt.firstCounter >= 0 && opt.firstCounter <= 65535;
     }
 
     void reset() {
@@ -336,7 +337,7 @@ struct Unit::Impl {
             } else if (c == 'S' && stream == Stream::BinaryWaitStart) {
                 raw("#R$");
                 stream = Stream::Binary;
-                counter = 0;
+                counter = static_cast<uint16_t>(opt.firstCounter);
                 nextSample = now;
             } else if (c == 'A' && stream == Stream::Binary) {
                 stream = Stream::BinaryStopped;

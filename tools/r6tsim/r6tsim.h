@@ -41,6 +41,7 @@ struct Options {
     int dropByteEvery = 0;          // drops every n-th byte it sends, of any kind (0: none)
     double hangUpAfterSeconds = -1; // closes its side that long after the first byte received
     bool fastFrames = false;        // binary frames back to back, as fast as the line takes them
+    int firstCounter = 0;           // frame counter at the start of the frames ('S'), 0 to 65535
 };
 
 struct ReceivedByte {
