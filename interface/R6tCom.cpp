@@ -595,6 +595,16 @@ long long R6tComSuiteRang(R6tSuiteTrames *suite, int compteur) {
 
 void R6tComDebutTrames(void) { R6tComSuiteDebut(&R6tComSuiteG); }
 
+int R6tComBrutMax(int axis) {
+    const int milieu = axis >= 0 && axis <= 2 ? R6tG.calib[2 * axis] : 0;
+    if (milieu <= 0 || milieu > 32768)
+        return 0xFFFF;
+    int haut = 1;
+    while (haut < 2 * milieu)
+        haut *= 2;
+    return haut - 1;
+}
+
 char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]) {
     if (!connecte() || !R6tG.measuring)
         return 0;
@@ -614,7 +624,7 @@ char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]) {
     if (bonne) {
         for (int k = 0; k < n; ++k) {
             brut[k] = b[4 + 2 * k] * 256 + b[5 + 2 * k];
-            if (brut[k] > R6T_BRUT_MAX)
+            if (brut[k] > R6tComBrutMax(acq->axisIndex[k]))
                 bonne = false;
         }
         if (bonne) {

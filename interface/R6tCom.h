@@ -48,10 +48,14 @@ char R6tComMesureVisu(char flush);
 char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]);
 
 // Binary frames that cannot be measures are bad frames: a raw count above
-// the unit's 12-bit converter, or a counter that does not move forward from
-// the last good frame's by 1 to R6T_PAS_COMPTEUR_MAX.
-constexpr int R6T_BRUT_MAX = 4095;
+// the top of the axis's converter (R6tComBrutMax), or a counter that does not
+// move forward from the last good frame's by 1 to R6T_PAS_COMPTEUR_MAX.
 constexpr int R6T_PAS_COMPTEUR_MAX = 2048;
+// Highest raw count the converter of an axis gives: the unit's midpoint (its
+// count at 0 g) stands at the middle of an n-bit converter, so the top is the
+// smallest 2^n - 1 at or above twice the midpoint (4095 for the midpoint
+// 2048); 65535 when the midpoint tells nothing (not positive, or above 32768).
+int R6tComBrutMax(int axis);
 
 // The unit's 16-bit frame counter followed across its wraps.
 struct R6tSuiteTrames {

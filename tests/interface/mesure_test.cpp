@@ -262,7 +262,7 @@ std::string octets(std::initializer_list<int> v) {
 
 TEST_F(Flux, FrameDecoding) {
     aides::LigneScriptee &l = mesurer(3);
-    const int calib[6] = {1638, 410, 1000, 100, 0, 1000};
+    const int calib[6] = {32358, 410, 1000, 100, 0, 1000};
     std::copy(calib, calib + 6, R6tG.calib);
     struct Cas {
         const char *nom;
@@ -271,11 +271,11 @@ TEST_F(Flux, FrameDecoding) {
         double out[8];
     };
     const Cas cas[] = {
-        {"one axis", octets({0x23, 0x40, 0x00, 0x0A, 0x08, 0x00, 0x55}), 1, {0, 0, 0}, 100,
+        {"one axis", octets({0x23, 0x40, 0x00, 0x0A, 0x80, 0x00, 0x55}), 1, {0, 0, 0}, 100,
          {1.0, 0.5, 0.5, 0, 0, std::sqrt(1.5), 0, 0.1}},
-        {"X and Z", octets({0x23, 0x40, 0x01, 0x00, 0x06, 0x66, 0x03, 0xE8, 0x00}), 2, {0, 2, 0}, 256,
+        {"X and Z", octets({0x23, 0x40, 0x01, 0x00, 0x7E, 0x66, 0x03, 0xE8, 0x00}), 2, {0, 2, 0}, 256,
          {0.0, 0.5, 1.0, 0, 0, std::sqrt(1.25), 0, 1.0}},
-        {"three axes", octets({0x23, 0x40, 0xFF, 0xFF, 0x06, 0x66, 0x03, 0x84, 0x07, 0xD0, 0xAA}), 3,
+        {"three axes", octets({0x23, 0x40, 0xFF, 0xFF, 0x7E, 0x66, 0x03, 0x84, 0x07, 0xD0, 0xAA}), 3,
          {0, 1, 2}, 65535, {0.0, -1.0, 2.0, 0, 0, std::sqrt(5.0), 0, 1.0}},
     };
     for (const Cas &c : cas) {

@@ -158,6 +158,44 @@ TEST_F(TramesScriptees, FramesThatCannotBeMeasures) {
     }
 }
 
+// The converter's top follows the unit's midpoint: a unit whose midpoint
+// stands at 32768 gives every 16-bit count, and none of its frames is refused.
+TEST(BrutMax, FollowsTheMidpointOfEachAxis) {
+    aides::configNeuve();
+    struct Cas {
+        int milieu, haut;
+    } cas[] = {{2048, 4095}, {1900, 4095}, {2049, 8191}, {1024, 2047}, {32768, 65535},
+               {32358, 65535}, {1, 1}, {0, 65535}, {-5, 65535}, {40000, 65535}};
+    for (const Cas &c : cas) {
+        for (int axe = 0; axe < 3; ++axe) {
+            R6tG.calib[2 * axe] = c.milieu;
+            EXPECT_EQ(R6tComBrutMax(axe), c.haut) << "midpoint " << c.milieu << ", axis " << axe;
+        }
+    }
+    EXPECT_EQ(R6tComBrutMax(3), 65535);
+}
+
+TEST_F(TramesScriptees, SixteenBitUnitKeepsEveryCount) {
+    aides::LigneScriptee &l = mesurer();
+    const int calib[6] = {32768, 6554, 32768, 6554, 32768, 6554};
+    std::copy(calib, calib + 6, R6tG.calib);
+    R6tBlocAcq acq{};
+    acq.nAxes = 3;
+    for (int k = 0; k < 3; ++k)
+        acq.axisIndex[k] = k;
+    acq.frequency = 100;
+    int compteur = 1;
+    for (int brut : {4096, 0x8000, 0xF00A, 0xFFFF, 0}) {
+        SCOPED_TRACE(brut);
+        double out[8] = {};
+        ASSERT_TRUE(l.envoyer(trame(compteur++, {brut, 0x8000, brut})));
+        EXPECT_EQ(R6tLectureBinaire(&acq, out), 1);
+        EXPECT_EQ(out[0], double(float((brut - 32768) / 6554.0)));
+        EXPECT_EQ(R6tComEchecsTrame(), 0);
+    }
+    EXPECT_EQ(R6tErreur(), 0);
+}
+
 // Three frames in a row that cannot be measures raise the error, as three
 // wrong headers do; a good frame between them starts the count again.
 TEST_F(TramesScriptees, ThreeInARowRaiseTheError) {
@@ -354,7 +392,7 @@ TEST_F(RunTrames, DroppedBytesStoreNoImpossibleValue) {
     lancer(o, 1500);
     EXPECT_EQ(R6tErreur(), 0);
     ASSERT_EQ(R6tMesuresG.acq.count, 1500);
-    const double gMin = (0 - 2048) / 410.0, gMax = (R6T_BRUT_MAX - 2048) / 410.0;
+    const double gMin = (0 - 2048) / 410.0, gMax = (4095 - 2048) / 410.0;
     int horsSuite = 0;
     for (int i = 0; i < 1500; ++i) {
         for (int a : {0, 1, 2}) {
