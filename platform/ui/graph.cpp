@@ -4,8 +4,11 @@
 // user's cursor placements commit (1) and the user's zooms raise event 40.
 //
 // Drawing: the curves live on the plot's main layer; the cursor lines on a
-// buffered layer of their own and the zoom rectangle on the overlay layer,
-// so that moving the cursor or dragging the rectangle redraws only that layer.
+// buffered layer of their own beneath it and the zoom rectangle on the
+// overlay layer, so that moving the cursor or dragging the rectangle redraws
+// only that layer. The cursor is a thin dashed cross in a shade of its
+// colour (plot_style.h) under the curves: a curve it crosses stays whole, on
+// screen as on paper, and a curve of the cursor's own colour is told from it.
 #include "platform/ui/graph_probe.h"
 #include "platform/ui/json_keys.h"
 #include "platform/ui/plot_style.h"
@@ -66,6 +69,53 @@ struct Ranges {
     QCPRange x, y;
 };
 
+// Cursor 1: a vertical and a horizontal line through its point, each
+// spanning the plot area.
+class CursorCross : public QCPLayerable {
+public:
+    CursorCross(QCustomPlot *plot, const QString &layer) : QCPLayerable(plot, layer) {}
+
+    void place(bool onX, double x, bool onY, double y) {
+        onX_ = onX;
+        onY_ = onY;
+        x_ = x;
+        y_ = y;
+    }
+    // No colour (an invalid one) draws nothing.
+    void setColour(const QColor &c) { colour_ = c; }
+
+protected:
+    QRect clipRect() const override { return parentPlot()->axisRect()->rect(); }
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override {
+        applyAntialiasingHint(painter, false, QCP::aeItems);   // crisp one-pixel lines
+    }
+    void draw(QCPPainter *painter) override {
+        if (!colour_.isValid() || !(onX_ || onY_))
+            return;
+        const QRect area = clipRect();
+        QPen pen(colour_, 1, Qt::CustomDashLine);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({kDash, kGap});
+        painter->setPen(pen);
+        if (onX_) {
+            const double px = std::round(parentPlot()->xAxis->coordToPixel(x_));
+            if (std::isfinite(px))
+                painter->drawLine(QLineF(px, area.top(), px, area.bottom() + 1));
+        }
+        if (onY_) {
+            const double py = std::round(parentPlot()->yAxis->coordToPixel(y_));
+            if (std::isfinite(py))
+                painter->drawLine(QLineF(area.left(), py, area.right() + 1, py));
+        }
+    }
+
+private:
+    static constexpr double kDash = 6, kGap = 3;
+    bool onX_ = false, onY_ = false;
+    double x_ = 0, y_ = 0;
+    QColor colour_;
+};
+
 class GraphControl;
 
 class GraphWidget : public QCustomPlot {
@@ -101,30 +151,13 @@ public:
         plot_->setInteractions(QCP::Interactions());
         plot_->setSelectionRectMode(QCP::srmNone);
         plot_->addLayer(QString::fromLatin1(kCursorLayer), plot_->layer(QStringLiteral("main")),
-                        QCustomPlot::limAbove);
+                        QCustomPlot::limBelow);
         cursorLayer_ = plot_->layer(QString::fromLatin1(kCursorLayer));
         cursorLayer_->setMode(QCPLayer::lmBuffered);
         overlayLayer_ = plot_->layer(QStringLiteral("overlay"));
         overlayLayer_->setMode(QCPLayer::lmBuffered);
 
-        // Cursor 1: a vertical and a horizontal line through its point, each
-        // spanning the plot area.
-        vLine_ = new QCPItemLine(plot_);
-        hLine_ = new QCPItemLine(plot_);
-        for (QCPItemLine *l : {vLine_, hLine_}) {
-            l->setLayer(cursorLayer_);
-            l->setSelectable(false);
-            l->setAntialiased(false);   // crisp one-pixel lines
-            l->setVisible(false);
-        }
-        vLine_->start->setTypeX(QCPItemPosition::ptPlotCoords);
-        vLine_->start->setTypeY(QCPItemPosition::ptAxisRectRatio);
-        vLine_->end->setTypeX(QCPItemPosition::ptPlotCoords);
-        vLine_->end->setTypeY(QCPItemPosition::ptAxisRectRatio);
-        hLine_->start->setTypeX(QCPItemPosition::ptAxisRectRatio);
-        hLine_->start->setTypeY(QCPItemPosition::ptPlotCoords);
-        hLine_->end->setTypeX(QCPItemPosition::ptAxisRectRatio);
-        hLine_->end->setTypeY(QCPItemPosition::ptPlotCoords);
+        cross_ = new CursorCross(plot_, QString::fromLatin1(kCursorLayer));
 
         QObject::connect(plot_, &QCustomPlot::beforeReplot, [this] { ++replots_; });
 
@@ -184,14 +217,12 @@ public:
             axis(a)->setRange(lo, hi);
         }
         plot_->xAxis->setLabel(xLabel);
-        plot_->yAxis->setLabel(yLabel);
         // A fixed room for the Y axis lines up the plot areas of graphs
         // stacked one above the other, whatever their tick labels.
-        if (yAxisWidth > 0) {
-            QCPAxisRect *r = plot_->axisRect();
-            r->setAutoMargins(QCP::msTop | QCP::msRight | QCP::msBottom);
-            r->setMargins(QMargins(yAxisWidth, 0, 0, 0));
-        }
+        if (yAxisWidth > 0)
+            yName_ = fixYAxisRoom(plot_, yAxisWidth, yLabel);
+        else
+            plot_->yAxis->setLabel(yLabel);
         return true;
     }
 
@@ -484,11 +515,13 @@ private:
     }
 
     void applyCursorPen() {
-        QPen pen(toQColor(cursorColour_), 1);
-        if (isTransparent(cursorColour_))
-            pen.setStyle(Qt::NoPen);
-        vLine_->setPen(pen);
-        hLine_->setPen(pen);
+        if (isTransparent(cursorColour_)) {
+            cross_->setColour(QColor());
+            return;
+        }
+        const QColor area = isTransparent(plotBackground_) ? plot_->palette().color(QPalette::Window)
+                                                           : toQColor(plotBackground_);
+        cross_->setColour(cursorShade(toQColor(cursorColour_), area));
     }
 
     void applyLook() {
@@ -501,6 +534,8 @@ private:
             a->setLabelColor(text);
             a->setTickLabelColor(text);
         }
+        if (yName_)
+            yName_->setColour(toQColor(textColour_));
         plot_->axisRect()->setBackground(isTransparent(plotBackground_) ? QBrush(Qt::NoBrush)
                                                                       : QBrush(toQColor(plotBackground_)));
         // Around the plot area the panel shows through unless a background is given.
@@ -542,23 +577,16 @@ private:
 
     void showCursor() {
         bool onX = false, onY = false;
+        double x = 0.0, y = 0.0;
         auto it = plots_.find(cursorPlot_);
         if (hasCursor_ && it != plots_.end() && cursorIndex_ >= 0 &&
             cursorIndex_ < static_cast<int>(it->second.x.size())) {
-            const double x = it->second.x[cursorIndex_], y = it->second.y[cursorIndex_];
+            x = it->second.x[cursorIndex_];
+            y = it->second.y[cursorIndex_];
             onX = std::isfinite(x);
             onY = onX && std::isfinite(y);
-            if (onX) {
-                vLine_->start->setCoords(x, 0.0);
-                vLine_->end->setCoords(x, 1.0);
-            }
-            if (onY) {
-                hLine_->start->setCoords(0.0, y);
-                hLine_->end->setCoords(1.0, y);
-            }
         }
-        vLine_->setVisible(onX);
-        hLine_->setVisible(onY);
+        cross_->place(onX, x, onY, y);
         // The cursor's layer alone is redrawn only over valid buffers; after a
         // plot was added or removed that would replot everything at once, so
         // the whole plot is drawn once at the next pass instead.
@@ -671,7 +699,8 @@ private:
 
     GraphWidget *plot_ = nullptr;
     QCPLayer *cursorLayer_ = nullptr, *overlayLayer_ = nullptr;
-    QCPItemLine *vLine_ = nullptr, *hLine_ = nullptr;
+    CursorCross *cross_ = nullptr;
+    YAxisName *yName_ = nullptr;
     QCPItemRect *zoomRect_ = nullptr;
     std::map<int, Plot> plots_;
     int nextHandle_ = 1;
@@ -753,6 +782,35 @@ long long probe::graphReplots(int panel, int control) {
     int r = 0;
     GraphControl *g = graphOf(panel, control, &r);
     return g ? g->replots() : r;
+}
+
+int probe::yAxisLayout(int panel, int control, YAxisLayout *out) {
+    Control *c = nullptr;
+    if (const int r = lookupControl(panel, control, &c))
+        return r;
+    auto *plot = qobject_cast<QCustomPlot *>(c->body());
+    if (!plot)
+        return UIE_BadControl;
+    plot->replot(QCustomPlot::rpQueuedRefresh);   // laid out as it stands
+    *out = YAxisLayout{};
+    const QRect area = plot->axisRect()->rect();
+    out->plotArea[0] = area.x();
+    out->plotArea[1] = area.y();
+    out->plotArea[2] = area.width();
+    out->plotArea[3] = area.height();
+    out->labelPoints = plot->yAxis->tickLabelFont().pointSizeF();
+    if (auto *t = dynamic_cast<FittedTicker *>(plot->yAxis->ticker().data())) {
+        out->labelRoom = t->labelRoom();
+        out->widestLabel = t->widest();
+        const QRect b = t->name() ? t->name()->box().toAlignedRect() : QRect();
+        if (!b.isEmpty()) {
+            out->nameBox[0] = b.x();
+            out->nameBox[1] = b.y();
+            out->nameBox[2] = b.width();
+            out->nameBox[3] = b.height();
+        }
+    }
+    return UIE_NoError;
 }
 
 void registerGraphKind() {

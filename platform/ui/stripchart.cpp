@@ -93,7 +93,8 @@ public:
                 QStringLiteral("yMin"),           QStringLiteral("yMax"),       QStringLiteral("yAutoscale"),
                 QStringLiteral("gridColor"),      QStringLiteral("plotBackground"),
                 QStringLiteral("traceColor"),     QStringLiteral("plotStyle"),  QStringLiteral("lineStyle"),
-                QStringLiteral("xName"),          QStringLiteral("yName"),      QStringLiteral("xTickLabels")};
+                QStringLiteral("xName"),          QStringLiteral("yName"),      QStringLiteral("xTickLabels"),
+                QStringLiteral("yAxisWidth")};
     }
     int defaultMode() const override { return VAL_INDICATOR; }
 
@@ -102,6 +103,7 @@ public:
         Trace look;
         QString xName, yName;
         bool xTickLabels = true;
+        int yAxisWidth = 0;
         if (!json::optInt(json, "pointsPerScreen", &pps_, ctx) || !json::optInt(json, "scrollMode", &scroll_, ctx) ||
             !json::optInt(json, "traces", &traces, ctx) || !json::optDouble(json, "yMin", &yMin_, ctx) ||
             !json::optDouble(json, "yMax", &yMax_, ctx) || !json::optBool(json, "yAutoscale", &yAuto_, ctx) ||
@@ -110,7 +112,8 @@ public:
             !json::optColour(json, "traceColor", &look.colour, ctx) ||
             !json::optInt(json, "plotStyle", &look.plotStyle, ctx) ||
             !json::optInt(json, "lineStyle", &look.lineStyle, ctx) || !json::optString(json, "xName", &xName, ctx) ||
-            !json::optString(json, "yName", &yName, ctx) || !json::optBool(json, "xTickLabels", &xTickLabels, ctx))
+            !json::optString(json, "yName", &yName, ctx) || !json::optBool(json, "xTickLabels", &xTickLabels, ctx) ||
+            !json::optIntIn(json, "yAxisWidth", &yAxisWidth, 0, 1000, ctx))
             return false;
         if (pps_ < kMinPointsPerScreen || pps_ > kMaxPointsPerScreen) {
             ctx.error = QStringLiteral("\"pointsPerScreen\" outside %1 to %2").arg(kMinPointsPerScreen).arg(kMaxPointsPerScreen);
@@ -145,7 +148,12 @@ public:
         }
         ring_.assign(static_cast<size_t>(pps_) * traces_.size(), 0.0);
         plot_->xAxis->setLabel(xName);
-        plot_->yAxis->setLabel(yName);
+        // A fixed room for the Y axis lines up the plot areas of charts
+        // stacked one above the other, whatever their tick labels.
+        if (yAxisWidth > 0)
+            yName_ = fixYAxisRoom(plot_, yAxisWidth, yName);
+        else
+            plot_->yAxis->setLabel(yName);
         plot_->xAxis->setTickLabels(xTickLabels);
         plot_->yAxis->setRange(yMin_, yMax_);
         return true;
@@ -447,6 +455,8 @@ private:
             a->setTickLabelColor(text);
             a->setLabelColor(text);
         }
+        if (yName_)
+            yName_->setColour(text);
         for (const Trace &t : traces_) {
             if (isTransparent(t.colour))
                 t.graph->setPen(Qt::NoPen);
@@ -460,6 +470,7 @@ private:
 
     StripPlot *plot_ = nullptr;
     QCPItemStraightLine *marker_ = nullptr;
+    YAxisName *yName_ = nullptr;
     std::vector<Trace> traces_;
     std::vector<double> ring_;   // pps_ slots of one value per trace; point i is in slot i % pps_
     long long total_ = 0;        // points appended since the last clear

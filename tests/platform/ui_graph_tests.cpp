@@ -27,6 +27,8 @@ constexpr const char *kGraphFile = "ui_graph.uir";
 // at (560, 470).
 constexpr int kGraph = 2, kZoomGraph = 3, kButton = 4, kRedBox = 5;
 constexpr int kGraphTop = 20, kZoomTop = 250, kGraphLeft = 10, kGraphHeight = 200;
+// The yellow cursor as graph 2 draws it: a dashed line, lighter than yellow on the black plot area.
+constexpr int kCursorShade = 0xFFFF73;
 
 struct Series {
     std::vector<double> x, y;
@@ -276,12 +278,14 @@ TEST_F(UiGraph, CursorMovesOnTheScreenAtOnce) {
     int left = 0, top = 0;
     GetPanelAttribute(p, ATTR_LEFT, &left);
     GetPanelAttribute(p, ATTR_TOP, &top);
-    // Yellow on the screen within a pixel of data x, on a row near the top.
+    // The cursor on the screen within a pixel of data x, on rows near the top
+    // (a dash of it at least).
     const auto cursorAt = [&](double x) {
         const int c = a.at(x, 0, 10);
         for (int dx = -1; dx <= 1; ++dx)
-            if (ScriptedUser::ScreenPixel(left + c + dx, top + kGraphTop + 25) == 0xFFFF00)
-                return true;
+            for (int dy = 0; dy < 10; ++dy)
+                if (ScriptedUser::ScreenPixel(left + c + dx, top + kGraphTop + 25 + dy) == kCursorShade)
+                    return true;
         return false;
     };
     const long long drawn = r6tui::probe::graphReplots(p, kGraph);
@@ -649,7 +653,7 @@ TEST_F(UiGraph, PanelImageShowsCurvesAndCursorAtOnce) {
     int green = 0, yellow = 0, black = 0;
     for (int c : area) {
         green += c == 0x00FF00;
-        yellow += c == 0xFFFF00;
+        yellow += c == kCursorShade;
         black += c == 0x000000;
     }
     EXPECT_GT(black, 50000);    // the plot area
@@ -659,7 +663,7 @@ TEST_F(UiGraph, PanelImageShowsCurvesAndCursorAtOnce) {
     ASSERT_EQ(SetCursorAttribute(p, kGraph, 1, ATTR_CURSOR_COLOR, VAL_TRANSPARENT), 0);
     int after = 0;
     for (int c : ScriptedUser::PrintedPixels(p, kGraphLeft, kGraphTop, 600, kGraphHeight))
-        after += c == 0xFFFF00;
+        after += c == kCursorShade;
     EXPECT_EQ(after, 0);
 }
 
