@@ -9,6 +9,7 @@
 // for reads and hands writes, flushes and the close to the I/O thread.
 
 #include "platform/serial/serial.h"
+#include "platform/util/util_probe.h"
 
 #include <QByteArray>
 #include <QSerialPort>
@@ -721,11 +722,15 @@ int ComWrt(int port, const char *buffer, int count) {
     Command c{Command::Write, QByteArray(buffer, count), deadlineAfter(p->timeout)};
     int status = runCommand(p, c);
     if (status == RS232_Timeout) {
+        // What was not handed over yet stays queued and goes out later.
+        r6tutil::probe::noteWrite(port, buffer, count);
+        r6tutil::probe::noteTimeOut(port, p->timeout);
         record(RS232_Timeout);
         return c.count;
     }
     if (status != RS232_NoError)
         return record(status);
+    r6tutil::probe::noteWrite(port, buffer, count);
     record(RS232_NoError);
     return c.count;
 }
@@ -766,6 +771,7 @@ int ComRd(int port, char *buffer, int count) {
         if (p->lost)
             return record(RS232_PortLost);
         if (!waitForBytes(p, lock, deadline, 0)) {
+            r6tutil::probe::noteTimeOut(port, p->timeout);
             record(RS232_Timeout);
             return static_cast<int>(got);
         }
@@ -804,6 +810,7 @@ int ComRdTerm(int port, char *buffer, int maxCount, int terminationByte) {
         if (p->lost)
             return record(RS232_PortLost);
         if (!waitForBytes(p, lock, deadline, 0)) {
+            r6tutil::probe::noteTimeOut(port, p->timeout);
             record(RS232_Timeout);
             return static_cast<int>(got);
         }

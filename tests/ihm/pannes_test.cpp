@@ -12,7 +12,7 @@ constexpr int PORT_UNITE = 5;
 struct CasPanne {
     const char *nom;
     int lignes;          // lines sent before it falls silent (-1: never)
-    double raccroche;    // seconds after its first byte before it hangs up (-1: never)
+    int raccroche;       // lines sent before it hangs up (-1: never)
 };
 
 void PrintTo(const CasPanne &c, std::ostream *os) { *os << c.nom; }
@@ -52,7 +52,7 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
     const CasPanne c = GetParam();
     r6tsim::Options o;
     o.stopAfterLines = c.lignes;
-    o.hangUpAfterSeconds = c.raccroche;
+    o.hangUpAfterLines = c.raccroche;
     r6tsim::Unit defaillante(o);
     ASSERT_TRUE(defaillante.start());
     ports_.brancher(PORT_UNITE, defaillante.slavePath());
@@ -111,8 +111,8 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Panne,
-                         ::testing::Values(CasPanne{"StopsAnswering", 120, -1.0},
-                                           CasPanne{"HangsUp", -1, 7.0}),
+                         ::testing::Values(CasPanne{"StopsAnswering", 120, -1},
+                                           CasPanne{"HangsUp", -1, 120}),
                          [](const ::testing::TestParamInfo<CasPanne> &i) { return std::string(i.param.nom); });
 
 }  // namespace

@@ -743,15 +743,42 @@ TEST_F(SimTest, DroppedBytesAreEveryNthOfTheCleanOutput) {
     }
 }
 
-TEST_F(SimTest, HangsUpSomeTimeAfterTheFirstByte) {
+// After the last line, or frame, the unit sends nothing more and hangs up
+// once the reader has taken everything: never before.
+TEST_F(SimTest, HangsUpOnceTheReaderTookItsLastLine) {
     Options o;
-    o.hangUpAfterSeconds = 3.0;
+    o.hangUpAfterLines = 13;
     start(o);
-    EXPECT_FALSE(link->hungUp(0.3)) << "the time runs from the first byte received";
     link->send("M");
     EXPECT_EQ(11u, link->lines(11).size());
-    EXPECT_FALSE(link->hungUp(0.0));
-    EXPECT_TRUE(link->hungUp(15.0));
+    link->send("M");
+    // Lines the unit sent before it hung up would be lost with the line: the
+    // two last ones are still there to read, and nothing after them.
+    settle(2);
+    EXPECT_EQ((std::vector<std::string>{"M", "==== 3-Axis Accelerometer ===="}), link->lines(2));
+    EXPECT_TRUE(link->hungUp(30.0));
+}
+
+TEST_F(SimTest, HangsUpOnceTheReaderTookItsLastFrame) {
+    Options o;
+    o.mode = 3;
+    o.channels = "X----";
+    o.hangUpAfterFrames = 5;
+    start(o);
+    link->send("1");
+    EXPECT_EQ("1", link->line());
+    EXPECT_EQ("#R$", link->bytes(3));
+    link->send("S");
+    EXPECT_EQ("#R$", link->bytes(3));
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        std::string f = link->bytes(7);
+        ASSERT_EQ(7u, f.size());
+        EXPECT_EQ('#', f[0]);
+        EXPECT_EQ(k, static_cast<unsigned char>(f[2]) * 256 + static_cast<unsigned char>(f[3]));
+    }
+    EXPECT_TRUE(link->hungUp(30.0));
+    EXPECT_EQ(5u, unit->framesSent());
 }
 
 TEST_F(SimTest, HangUpNow) {
@@ -763,16 +790,18 @@ TEST_F(SimTest, HangUpNow) {
 
 TEST_F(SimTest, StartsAgainAfterAHangUp) {
     Options o;
-    o.hangUpAfterSeconds = 0.0;
+    o.hangUpAfterLines = 1;
     start(o);
     link->send("M");
-    EXPECT_TRUE(link->hungUp(5.0));
+    EXPECT_EQ("M", link->line());
+    EXPECT_TRUE(link->hungUp(30.0));
     ASSERT_TRUE(unit->start()) << "a new line";
     link = std::make_unique<Link>(unit->slavePath());
     ASSERT_TRUE(link->ok()) << unit->slavePath() << ": " << std::strerror(link->error());
-    EXPECT_FALSE(link->hungUp(0.2));
+    EXPECT_FALSE(link->hungUp(0.0));
     link->send("7");
-    EXPECT_TRUE(link->hungUp(5.0)) << "the same options again";
+    EXPECT_EQ("7", link->line());
+    EXPECT_TRUE(link->hungUp(30.0)) << "the same options again";
     EXPECT_EQ("7", unit->receivedText()) << "a fresh record";
 }
 
