@@ -28,10 +28,10 @@ std::function<void(double)> &hook() {
     return *h;
 }
 
-void add(const Event &e) {
+void add(Event e) {
     std::lock_guard<std::mutex> lock(journalMutex());
     if (recordingG.load())
-        events().push_back(e);
+        events().push_back(std::move(e));
 }
 
 // Shortest decimal form that reads back as the same double.
@@ -80,31 +80,40 @@ std::string journalText() {
         case Event::TimeOut:
             s += "{" + shortest(e.seconds) + "}";
             break;
-        case Event::Byte: {
-            const unsigned char b = e.byte;
-            if (b >= 0x20 && b < 0x7F && b != '\\' && b != '(' && b != ')' && b != '{' && b != '}') {
-                s.push_back(static_cast<char>(b));
-            } else {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\x%02X", b);
-                s += esc;
+        case Event::Write:
+            for (char c : e.bytes) {
+                const unsigned char b = static_cast<unsigned char>(c);
+                if (b >= 0x20 && b < 0x7F && b != '\\' && b != '(' && b != ')' && b != '{' && b != '}') {
+                    s.push_back(c);
+                } else {
+                    char esc[8];
+                    std::snprintf(esc, sizeof esc, "\\x%02X", b);
+                    s += esc;
+                }
             }
             break;
-        }
         }
     }
     return s;
 }
 
 std::string journalBytes(int port) {
+    std::lock_guard<std::mutex> lock(journalMutex());
     std::string s;
-    for (const Event &e : journal())
-        if (e.kind == Event::Byte && (port == 0 || e.port == port))
-            s.push_back(static_cast<char>(e.byte));
+    for (const Event &e : events())
+        if (e.kind == Event::Write && (port == 0 || e.port == port))
+            s += e.bytes;
     return s;
 }
 
-size_t journalByteCount(int port) { return journalBytes(port).size(); }
+size_t journalByteCount(int port) {
+    std::lock_guard<std::mutex> lock(journalMutex());
+    size_t n = 0;
+    for (const Event &e : events())
+        if (e.kind == Event::Write && (port == 0 || e.port == port))
+            n += e.bytes.size();
+    return n;
+}
 
 void onPause(std::function<void(double)> f) {
     std::lock_guard<std::mutex> lock(journalMutex());
@@ -114,7 +123,7 @@ void onPause(std::function<void(double)> f) {
 void notePause(double seconds) {
     if (!recordingG.load())
         return;
-    add(Event{Event::Pause, seconds, 0, 0});
+    add(Event{Event::Pause, seconds, 0, {}});
     std::function<void(double)> f;
     {
         std::lock_guard<std::mutex> lock(journalMutex());
@@ -125,18 +134,13 @@ void notePause(double seconds) {
 }
 
 void noteWrite(int port, const char *bytes, int count) {
-    if (!recordingG.load() || bytes == nullptr)
-        return;
-    std::lock_guard<std::mutex> lock(journalMutex());
-    if (!recordingG.load())
-        return;
-    for (int i = 0; i < count; ++i)
-        events().push_back(Event{Event::Byte, 0.0, port, static_cast<unsigned char>(bytes[i])});
+    if (recordingG.load() && bytes != nullptr && count > 0)
+        add(Event{Event::Write, 0.0, port, std::string(bytes, static_cast<size_t>(count))});
 }
 
 void noteTimeOut(int port, double seconds) {
     if (recordingG.load())
-        add(Event{Event::TimeOut, seconds, port, 0});
+        add(Event{Event::TimeOut, seconds, port, {}});
 }
 
 }  // namespace probe

@@ -1,7 +1,7 @@
 // Read-out of the run-time's waits for the layer's own tests and the device
 // tests (no Qt in this header). While recording is on, one journal keeps, in
 // the order the program made them: each pause asked of Delay (the seconds
-// requested, whatever they are), each byte written to a COM port, and each
+// requested, whatever they are), each write to a COM port with its bytes, and each
 // port read or write that ended by its time-out (the port's time-out, as
 // SetComTime set it). Recording is off at start and changes nothing of what
 // the calls do.
@@ -15,11 +15,11 @@ namespace r6tutil {
 namespace probe {
 
 struct Event {
-    enum Kind { Pause, Byte, TimeOut };
+    enum Kind { Pause, Write, TimeOut };
     Kind kind;
-    double seconds;       // Pause: as requested; TimeOut: the port's time-out
-    int port;             // Byte, TimeOut: the COM port number
-    unsigned char byte;   // Byte
+    double seconds;      // Pause: as requested; TimeOut: the port's time-out
+    int port;            // Write, TimeOut: the COM port number
+    std::string bytes;   // Write: the bytes, in order
 };
 
 void startJournal();   // empties the journal and records from now on
@@ -27,7 +27,7 @@ void stopJournal();    // stops recording and forgets the journal and the hook
 void clearJournal();   // empties the journal; recording goes on as it was
 std::vector<Event> journal();
 
-// The journal as text, in order: a byte as itself ("\xNN" when it is not
+// The journal as text, in order: each byte written as itself ("\xNN" when it is not
 // printable or is one of \ ( ) { }), a pause as "(seconds)", a time-out as
 // "{seconds}", the seconds in the shortest form that reads back as the same
 // double ("(0.2)", "(0.05)", "(0)", "{1}").
