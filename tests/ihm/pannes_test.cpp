@@ -104,7 +104,7 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
     quitter();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tDerouler(&top, &left), 0);
-    EXPECT_FALSE(saine.measuring()) << "stopped at exit";
+    EXPECT_TRUE(arretee(saine)) << "stopped at exit";
     R6tConfig cfg;
     ASSERT_TRUE(configLue(&cfg));
     EXPECT_EQ(cfg.connected, 0);

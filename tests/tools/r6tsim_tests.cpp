@@ -55,8 +55,9 @@ public:
         ::tcflush(fd_, TCIFLUSH);
         pending_.clear();
     }
-    // One line without its CR, or nothing when none ends within the time.
-    std::optional<std::string> line(double seconds = 2.0) {
+    // One line without its CR, or nothing when none ends within the time
+    // (by default a guard against a hang only).
+    std::optional<std::string> line(double seconds = 30.0) {
         auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         for (;;) {
             size_t cr = pending_.find('\r');
@@ -69,7 +70,7 @@ public:
                 return std::nullopt;
         }
     }
-    std::vector<std::string> lines(int count, double seconds = 2.0) {
+    std::vector<std::string> lines(int count, double seconds = 30.0) {
         std::vector<std::string> out;
         for (int i = 0; i < count; ++i) {
             auto l = line(seconds);
@@ -80,7 +81,7 @@ public:
         return out;
     }
     // Exactly count bytes, or what came before the time ran out.
-    std::string bytes(size_t count, double seconds = 2.0) {
+    std::string bytes(size_t count, double seconds = 30.0) {
         auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         while (pending_.size() < count && fill(deadline)) {
         }
@@ -88,7 +89,9 @@ public:
         pending_.erase(0, b.size());
         return b;
     }
-    // Everything until nothing came for quietSeconds.
+    // Everything until nothing came for quietSeconds. Once the unit has
+    // taken a byte (settle) what it answered is in the line: a poll that
+    // finds nothing first takes in what the terminal still has on its way.
     std::string drain(double quietSeconds = 0.3) {
         for (;;) {
             auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(quietSeconds));
@@ -160,10 +163,11 @@ protected:
         link->send("M");
         return link->lines(11);
     }
-    // Waits until the unit has taken the bytes sent so far.
+    // Waits until the unit has taken the bytes sent so far and written what
+    // it answered to them.
     void settle(size_t receivedCount) {
         auto t0 = Clock::now();
-        while (unit->received().size() < receivedCount && Clock::now() - t0 < std::chrono::seconds(5))
+        while (unit->received().size() < receivedCount && Clock::now() - t0 < std::chrono::seconds(30))
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         EXPECT_EQ(receivedCount, unit->received().size());
     }
@@ -579,7 +583,7 @@ TEST_F(SimTest, FastFramesRunTheCounterAroundItsRange) {
     // At 1 Hz this would take most of a day.
     int expected = 0;
     for (int k = 0; k < 70000; ++k) {
-        std::string f = link->bytes(11, 10.0);
+        std::string f = link->bytes(11);
         ASSERT_EQ(11u, f.size()) << k;
         ASSERT_EQ("#@", f.substr(0, 2)) << k;
         int counter = static_cast<unsigned char>(f[2]) * 256 + static_cast<unsigned char>(f[3]);
@@ -668,8 +672,10 @@ TEST_F(SimTest, StopsAnsweringAfterSomeLines) {
         o.stopAfterLines = c.limit;
         start(o);
         link->send("M");
+        settle(1);
         EXPECT_EQ(c.first, link->lines(11, 0.5).size());
         link->send("M");
+        settle(2);
         EXPECT_EQ(c.second, link->lines(11, 0.5).size());
         EXPECT_EQ("", link->drain(0.2));
         TearDown();
@@ -725,6 +731,7 @@ TEST_F(SimTest, BadFramesHaveAWrongHeaderAndTheRightLength) {
 TEST_F(SimTest, DroppedBytesAreEveryNthOfTheCleanOutput) {
     start();
     link->send("M");
+    settle(1);
     std::string clean = link->drain();
     ASSERT_GT(clean.size(), 200u);
     TearDown();
@@ -734,6 +741,7 @@ TEST_F(SimTest, DroppedBytesAreEveryNthOfTheCleanOutput) {
         o.dropByteEvery = every;
         start(o);
         link->send("M");
+        settle(1);
         std::string expected;
         for (size_t i = 0; i < clean.size(); ++i)
             if ((i + 1) % static_cast<size_t>(every) != 0)
