@@ -181,6 +181,18 @@ int portState(int port, Port **out) {
     return p->lost ? RS232_PortLost : RS232_NoError;
 }
 
+// The same for a read: a port whose line is lost still gives what it
+// received before; the read reports the loss once the queue cannot serve it.
+int readState(int port, Port **out) {
+    if (!validPort(port))
+        return RS232_InvalidPortNumber;
+    Port *p = openPort(port);
+    if (!p)
+        return RS232_PortNotOpen;
+    *out = p;
+    return RS232_NoError;
+}
+
 Clock::time_point deadlineAfter(double seconds) {
     return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
@@ -753,7 +765,7 @@ void afterTaking(Port *p) {
 
 int ComRd(int port, char *buffer, int count) {
     Port *p = nullptr;
-    int code = portState(port, &p);
+    int code = readState(port, &p);
     if (code != RS232_NoError)
         return record(code);
     if (count < 0 || (count > 0 && !buffer))
@@ -782,7 +794,7 @@ int ComRd(int port, char *buffer, int count) {
 
 int ComRdTerm(int port, char *buffer, int maxCount, int terminationByte) {
     Port *p = nullptr;
-    int code = portState(port, &p);
+    int code = readState(port, &p);
     if (code != RS232_NoError)
         return record(code);
     if (maxCount < 0 || (maxCount > 0 && !buffer) || terminationByte < 0 || terminationByte > 255)

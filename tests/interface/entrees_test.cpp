@@ -230,9 +230,16 @@ TEST_F(Liaison, UnitThatHangsUp) {
     ASSERT_EQ(R6tG.measuring, 1);
     ASSERT_EQ(R6tComLireMesure(1), 1);
     unite_->hangUp();
-    // Each read now fails at once; the third failure raises the error.
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(R6tComLireMesure(1), 0);
+    // A line that came before the hang-up is still read (the flush after it
+    // empties the queue); then each read fails, and the third failure
+    // raises the error.
+    int lues = 0;
+    while (R6tComLireMesure(1) == 1)
+        ASSERT_LE(++lues, 1) << "the flush after a line empties the queue";
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(R6tComLireMesure(1), 0);
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(R6tComLireMesure(1), 0);
     EXPECT_NE(R6tErreurRsG, 0);
     EXPECT_EQ(R6tErreur(), R6T_ERR_COM);
     EXPECT_STREQ(R6tErreurTitre(), "DEFAUT COMMUNICATION : Compte rendu réponse inconnu !");

@@ -708,6 +708,32 @@ TEST_F(SerialPortTest, HangUpGivesPortLostWithoutWaiting) {
     EXPECT_EQ(RS232_PortNotOpen, CloseCom(kPort));
 }
 
+// Bytes that arrived before the line hung up stay readable once the loss is
+// known; only then do reads report it.
+TEST_F(SerialPortTest, BytesReceivedBeforeAHangUpAreStillRead) {
+    open(4 * kPatience);
+    pty.send("#@abc\rline\rtail");
+    ASSERT_TRUE(waitForQueue(kPort, 15));
+    pty.hangUp();
+    auto t0 = Clock::now();
+    while (GetComStat(kPort) == 0 && since(t0) < kPatience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(RS232_PortLost, GetComStat(kPort)) << "the loss is known";
+    char buf[16] = {};
+    EXPECT_EQ(2, ComRd(kPort, buf, 2));
+    EXPECT_EQ(RS232_NoError, ReturnRS232Err());
+    EXPECT_EQ("#@", std::string(buf, 2));
+    EXPECT_EQ(3, ComRdTerm(kPort, buf, 15, 13));
+    EXPECT_EQ("abc", std::string(buf, 3));
+    EXPECT_EQ(4, ComRdTerm(kPort, buf, 15, 13));
+    EXPECT_EQ("line", std::string(buf, 4));
+    // What is left holds no terminator, and is fewer bytes than asked.
+    EXPECT_EQ(RS232_PortLost, ComRd(kPort, buf, 8));
+    EXPECT_EQ(RS232_PortLost, ReturnRS232Err());
+    EXPECT_EQ("tail", std::string(buf, 4));
+    EXPECT_EQ(RS232_PortLost, ComRdTerm(kPort, buf, 15, 13));
+}
+
 TEST_F(SerialPortTest, HangUpDuringAReadEndsItEarly) {
     open(4 * kPatience);
     Journal j;
