@@ -11,6 +11,7 @@
 // reports a time-out.
 
 #include "platform/serial/serial.h"
+#include "platform/util/util_probe.h"
 
 #include <QByteArray>
 #include <QSerialPort>
@@ -180,6 +181,18 @@ int portState(int port, Port **out) {
     *out = p;
     std::lock_guard<std::mutex> lock(p->mutex);
     return p->lost ? RS232_PortLost : RS232_NoError;
+}
+
+// The same for a read: a port whose line is lost still gives what it
+// received before; the read reports the loss once the queue cannot serve it.
+int readState(int port, Port **out) {
+    if (!validPort(port))
+        return RS232_InvalidPortNumber;
+    Port *p = openPort(port);
+    if (!p)
+        return RS232_PortNotOpen;
+    *out = p;
+    return RS232_NoError;
 }
 
 Clock::time_point deadlineAfter(double seconds) {
@@ -728,11 +741,15 @@ int ComWrt(int port, const char *buffer, int count) {
     Command c{Command::Write, QByteArray(buffer, count), deadlineAfter(p->timeout)};
     int status = runCommand(p, c);
     if (status == RS232_Timeout) {
+        // What was not handed over yet stays queued and goes out later.
+        r6tutil::probe::noteWrite(port, buffer, count);
+        r6tutil::probe::noteTimeOut(port, p->timeout);
         record(RS232_Timeout);
         return c.count;
     }
     if (status != RS232_NoError)
         return record(status);
+    r6tutil::probe::noteWrite(port, buffer, count);
     record(RS232_NoError);
     return c.count;
 }
@@ -770,7 +787,7 @@ bool takeBeforeTimeOut(Port *p, std::unique_lock<std::mutex> &lock, bool &taken)
 
 int ComRd(int port, char *buffer, int count) {
     Port *p = nullptr;
-    int code = portState(port, &p);
+    int code = readState(port, &p);
     if (code != RS232_NoError)
         return record(code);
     if (count < 0 || (count > 0 && !buffer))
@@ -789,6 +806,7 @@ int ComRd(int port, char *buffer, int count) {
         if (p->lost)
             return record(RS232_PortLost);
         if (!waitForBytes(p, lock, deadline, 0) && !takeBeforeTimeOut(p, lock, taken)) {
+            r6tutil::probe::noteTimeOut(port, p->timeout);
             record(RS232_Timeout);
             return static_cast<int>(got);
         }
@@ -799,7 +817,7 @@ int ComRd(int port, char *buffer, int count) {
 
 int ComRdTerm(int port, char *buffer, int maxCount, int terminationByte) {
     Port *p = nullptr;
-    int code = portState(port, &p);
+    int code = readState(port, &p);
     if (code != RS232_NoError)
         return record(code);
     if (maxCount < 0 || (maxCount > 0 && !buffer) || terminationByte < 0 || terminationByte > 255)
@@ -828,6 +846,7 @@ int ComRdTerm(int port, char *buffer, int maxCount, int terminationByte) {
         if (p->lost)
             return record(RS232_PortLost);
         if (!waitForBytes(p, lock, deadline, 0) && !takeBeforeTimeOut(p, lock, taken)) {
+            r6tutil::probe::noteTimeOut(port, p->timeout);
             record(RS232_Timeout);
             return static_cast<int>(got);
         }

@@ -1,6 +1,7 @@
 // Utility functions of the run-time: directories, time, date, launched programs.
 // (InitRunTime / CloseRunTime live in runtime.cpp.)
 #include "platform/util/util.h"
+#include "platform/util/util_probe.h"
 
 #include <cerrno>
 #include <chrono>
@@ -89,6 +90,7 @@ double Timer(void) {
 }
 
 void Delay(double seconds) {
+    r6tutil::probe::notePause(seconds);
     if (!(seconds > 0.0))
         return;
     using namespace std::chrono;

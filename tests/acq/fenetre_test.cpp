@@ -287,7 +287,7 @@ protected:
         ASSERT_EQ(R6tErreur(), 0);
         R6tG.calibratedCalibre = R6tG.calibre;
         aides::choisirAcquisition(canaux, nombre, frequence);
-        unite_->clearReceived();
+        effacer();
     }
     aides::DossierTemp dossier_;
 };
@@ -364,7 +364,8 @@ TEST_F(Commandes, RefusedOrCancelledStartChangesNothing) {
         cliquer(FERMER);
         ouvrir();
         EXPECT_TRUE(memesDonnees(*avant, R6tMesuresG)) << (calibre ? "cancelled" : "refused");
-        EXPECT_EQ(aides::recuApresPause(*unite_), "") << "the unit was sent something";
+        EXPECT_EQ(r6tutil::probe::journalBytes(), "") << "the unit was sent something";
+        EXPECT_EQ(aides::texte(unite_->received()), "");
         CloseCom(aides::PORT_ESSAI);
         R6tG.connected = 0;
     }

@@ -127,7 +127,8 @@ TEST_P(PanneauEnv, StartButtonReportsThePanelAndStartsNothing) {
     EXPECT_EQ(fenetreGrise, 0) << "the window is given back";
     EXPECT_EQ(dialogue, 0);
     EXPECT_EQ(attente, 0) << "no run";
-    EXPECT_EQ(aides::recuApresPause(*unite_), "") << "the unit was sent something";
+    EXPECT_EQ(aides::journal(), "") << "the unit was sent something";
+    EXPECT_EQ(aides::recu(*unite_), "");
     EXPECT_EQ(std::memcmp(&R6tMesuresG.acq, &avant->acq, sizeof avant->acq), 0);
     EXPECT_EQ(std::memcmp(R6tMesuresG.val, avant->val, sizeof avant->val), 0);
     EXPECT_EQ(std::memcmp(&R6tG.acq, &choix, sizeof choix), 0) << "the settings are kept";

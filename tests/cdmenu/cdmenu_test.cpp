@@ -31,11 +31,11 @@ std::string viewerRecord() { return scratch() + "/viewer/opened"; }
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Waits (at most ~10 s) until no desktop opener, MIME query or viewer of
+// Waits (at most ~30 s) until no desktop opener, MIME query or viewer of
 // the test is still running: their command lines name the scratch tree.
 void waitViewerIdle() {
     const std::string self = std::to_string(getpid());
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         bool busy = false;
         std::error_code ec;
         for (const auto &entry : std::filesystem::directory_iterator("/proc", ec)) {
@@ -61,7 +61,7 @@ void waitViewerIdle() {
 
 std::vector<std::string> viewerCalls(size_t count) {
     std::vector<std::string> got = readLines(viewerRecord());
-    for (int i = 0; i < 1000 && got.size() < count; ++i) {
+    for (int i = 0; i < 3000 && got.size() < count; ++i) {
         sleepMs(10);
         got = readLines(viewerRecord());
     }
@@ -75,7 +75,7 @@ std::vector<std::string> viewerCallsSettled() {
     if (OpenDocumentInDefaultViewer(last.c_str(), 0) != 0)
         return {"(the viewer cannot be started)"};
     std::vector<std::string> got = readLines(viewerRecord());
-    for (int i = 0; i < 1000 && (got.empty() || got.back() != last); ++i) {
+    for (int i = 0; i < 3000 && (got.empty() || got.back() != last); ++i) {
         sleepMs(10);
         got = readLines(viewerRecord());
     }
@@ -135,7 +135,7 @@ std::vector<int> installerStarts() {
 }
 
 bool waitForMarker(const char *name) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         struct stat st;
         if (stat(marker(name).c_str(), &st) == 0 && st.st_size > 0)
             return true;
@@ -147,7 +147,7 @@ bool waitForMarker(const char *name) {
 bool waitUntilEnded(int pid) {
     // A child that has ended stays a zombie until it is reaped.
     const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         std::ifstream in(stat);
         std::string all;
         std::getline(in, all);

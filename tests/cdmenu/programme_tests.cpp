@@ -72,7 +72,7 @@ int waitExit(pid_t pid, int ms) {
 std::string command(const std::vector<std::string> &args) {
     const std::string out = scratch() + "/command.out";
     const pid_t pid = start(args, scratch(), out);
-    if (pid < 0 || waitExit(pid, 10000) == -1000)
+    if (pid < 0 || waitExit(pid, 30000) == -1000)
         return std::string();
     return readAll(out);
 }
@@ -110,12 +110,12 @@ protected:
             waitExit(pid_, 0);
         releaseInstallers();
     }
-    // Starts the program in its folder and finds its window (at most ~10 s).
+    // Starts the program in its folder and finds its window (at most ~30 s).
     void launch(const std::string &dir) {
         pid_ = start({dir + "/R6tMenuCD"}, dir, scratch() + "/menu.out");
         ASSERT_GT(pid_, 0);
         std::string id;
-        for (int i = 0; i < 100 && id.empty(); ++i) {
+        for (int i = 0; i < 300 && id.empty(); ++i) {
             std::istringstream found(command({"xdotool", "search", "--name", "^R-6T - Menu du CD$"}));
             found >> id;
             if (id.empty())
@@ -165,7 +165,7 @@ TEST_F(MenuProgram, RealClicksOpenTheManualStartTheInstallerAndQuitLeavingItRunn
     const auto dot = std::make_pair(x_ + rects_[13].left + rects_[13].width / 2,
                                     y_ + rects_[13].top + rects_[13].height / 2);
     int pixel = -1;
-    for (int i = 0; i < 300 && pixel != 0xE07A1F; ++i) {
+    for (int i = 0; i < 3000 && pixel != 0xE07A1F; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         pixel = ScriptedUser::ScreenPixel(dot.first, dot.second);
     }
@@ -176,7 +176,7 @@ TEST_F(MenuProgram, RealClicksOpenTheManualStartTheInstallerAndQuitLeavingItRunn
     click(MENUCD_BP_INSTALLER);
     ASSERT_TRUE(waitForMarker("started"));
     click(MENUCD_BP_QUITTER);
-    EXPECT_EQ(waitExit(pid_, 10000), 0) << readAll(scratch() + "/menu.out");
+    EXPECT_EQ(waitExit(pid_, 30000), 0) << readAll(scratch() + "/menu.out");
     pid_ = -1;
     EXPECT_FALSE(exists(marker("ended")));
     writeFile(marker("release"), "");
@@ -196,7 +196,7 @@ TEST_F(MenuProgram, AProgramDirectoryTooLongForItsBuffersOpensNothing) {
     ASSERT_TRUE(waitForMarker("started"));
     EXPECT_TRUE(viewerCallsSettled().empty());
     click(MENUCD_BP_QUITTER);
-    EXPECT_EQ(waitExit(pid_, 10000), 0) << readAll(scratch() + "/menu.out");
+    EXPECT_EQ(waitExit(pid_, 30000), 0) << readAll(scratch() + "/menu.out");
     pid_ = -1;
 }
 

@@ -33,6 +33,15 @@ namespace ihm {
 constexpr const char *UIR = "FR6t_FR.uir";
 constexpr const char *KOR = "FKorGen.uir";
 
+// The unit has taken the stop the program sent: no reply tells when, so it
+// is waited for (a guard of 30 s against a hang only).
+inline bool arretee(const r6tsim::Unit &u) {
+    const double t0 = Timer();
+    while (u.measuring() && Timer() - t0 < 30.0)
+        Delay(0.001);
+    return !u.measuring();
+}
+
 inline std::string dossierPanneaux() {
     const std::string bin = R6T_BIN_DIR;
     return access((bin + "/FR6t_FR.uir").c_str(), R_OK) == 0 ? bin : std::string(R6T_PANEL_DIR);

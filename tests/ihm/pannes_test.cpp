@@ -14,7 +14,7 @@ constexpr int PORT_UNITE = 5;
 struct CasPanne {
     const char *nom;
     int lignes;          // lines sent before it falls silent (-1: never)
-    double raccroche;    // seconds after its first byte before it hangs up (-1: never)
+    int raccroche;       // lines sent before it hangs up (-1: never)
     bool perdue;         // the port is lost: the measurement stops
 };
 
@@ -55,7 +55,7 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
     const CasPanne c = GetParam();
     r6tsim::Options o;
     o.stopAfterLines = c.lignes;
-    o.hangUpAfterSeconds = c.raccroche;
+    o.hangUpAfterLines = c.raccroche;
     r6tsim::Unit defaillante(o);
     ASSERT_TRUE(defaillante.start());
     ports_.brancher(PORT_UNITE, defaillante.slavePath());
@@ -122,15 +122,15 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
     quitter();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tDerouler(&top, &left), 0);
-    EXPECT_FALSE(saine.measuring()) << "stopped at exit";
+    EXPECT_TRUE(arretee(saine)) << "stopped at exit";
     R6tConfig cfg;
     ASSERT_TRUE(configLue(&cfg));
     EXPECT_EQ(cfg.connected, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Panne,
-                         ::testing::Values(CasPanne{"StopsAnswering", 120, -1.0, false},
-                                           CasPanne{"HangsUp", -1, 7.0, true}),
+                         ::testing::Values(CasPanne{"StopsAnswering", 120, -1, false},
+                                           CasPanne{"HangsUp", -1, 120, true}),
                          [](const ::testing::TestParamInfo<CasPanne> &i) { return std::string(i.param.nom); });
 
 }  // namespace

@@ -223,7 +223,7 @@ void Deroule::allerRetourAcquisition() {
         EXPECT_EQ(panneauGrise(p), 0);
         // The live measurement stopped for the window.
         EXPECT_EQ(R6tG.measuring, 0);
-        EXPECT_FALSE(unite_.measuring());
+        EXPECT_TRUE(arretee(unite_));
         EXPECT_EQ(texte(p, 33), "ACQUISITION");
         EXPECT_EQ(texte(p, 31), "Lancer ou charger une acquisition enregistrée ...");
         EXPECT_EQ(entier(p, 8, ATTR_DIMMED), 0) << "start: the unit is connected";
@@ -271,7 +271,7 @@ void Deroule::allerRetourAcquisition() {
         EXPECT_EQ(unite_.mode(), 3);
         EXPECT_EQ(unite_.channels(), "XYZ--");
         EXPECT_EQ(unite_.frequency(), 100);
-        EXPECT_FALSE(unite_.measuring());
+        EXPECT_TRUE(arretee(unite_));
         EXPECT_EQ(R6tMesuresG.acq.frequency, 100);
         EXPECT_STREQ(R6tMesuresG.acq.channels, "XYZ--");
         acquisitionAffichee(p, 200);
@@ -359,6 +359,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     R6tValG[0] = 0.25f;   // shown once at window start, though not connected
     size_t pointsAvant = 0;
     int duree49 = -1;
+    double avantMesure = 0.0;
 
     ScriptedUser::Click(UIR, 2, 3);
     puis([&] {
@@ -424,7 +425,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     puis([&] {
         EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);
         EXPECT_EQ(R6tG.measuring, 0);
-        EXPECT_FALSE(unite_.measuring());
+        EXPECT_TRUE(arretee(unite_));
         EXPECT_EQ(valeur(FR6tG, 8), 0);
     });
     // A wizard run from the calibration button: its seven steps validated.
@@ -442,6 +443,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
         EXPECT_EQ(grise, 0);
         etatAffiche(true, false);
+        avantMesure = Timer();
     });
     // Now the measurement starts.
     ScriptedUser::Click(UIR, 1, 8);
@@ -460,10 +462,11 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         valeursDeLaLigne();
         for (int id : {58, 57, 56, 55})
             EXPECT_GT(points(id).size(), pointsAvant) << "the charts scroll: " << id;
-        // The pass that reads a line waits for it: its time shows in ms.
+        // The pass that reads a line waits for it: its time shows in ms, and
+        // no pass lasts longer than the measurement has run.
         const int d = valeur(FR6tG, 49);
         EXPECT_GE(std::min(d, duree49), 0);
-        EXPECT_LE(std::max(d, duree49), 1100);
+        EXPECT_LE(std::max(d, duree49), (Timer() - avantMesure) * 1000.0);
         EXPECT_GT(std::max(d, duree49), 0);
     });
     allerRetourAcquisition();
@@ -471,7 +474,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     puis([&] {
         EXPECT_EQ(R6tG.connected, 0);
         EXPECT_EQ(R6tG.measuring, 0);
-        EXPECT_FALSE(unite_.measuring());
+        EXPECT_TRUE(arretee(unite_));
         etatAffiche(false, false);
     });
     ScriptedUser::Click(UIR, 1, 64);
@@ -539,7 +542,7 @@ TEST_F(Deroule, LiveMeasurementAfterTheAcquisitionWindow) {
         EXPECT_EQ(acquisition(), 0);
         EXPECT_EQ(panneauGrise(FR6tG), 0);
         EXPECT_EQ(R6tG.measuring, 0);
-        EXPECT_FALSE(unite_.measuring());
+        EXPECT_TRUE(arretee(unite_));
         EXPECT_EQ(unite_.receivedText(), "") << "the unit was not asked to measure";
         etatAffiche(true, false);
     });
@@ -553,7 +556,7 @@ TEST_F(Deroule, LiveMeasurementAfterTheAcquisitionWindow) {
         ASSERT_GT(acquisition(), 0);
         EXPECT_EQ(panneauGrise(FR6tG), 1);
         EXPECT_EQ(R6tG.measuring, 0);
-        EXPECT_FALSE(unite_.measuring());
+        EXPECT_TRUE(arretee(unite_));
         unite_.clearReceived();
     });
     ScriptedUser::Close(UIR, 1);
@@ -563,7 +566,7 @@ TEST_F(Deroule, LiveMeasurementAfterTheAcquisitionWindow) {
     EXPECT_EQ(ScriptedUser::FindPanel(UIR, 1), 0);
     EXPECT_EQ(ScriptedUser::FindPanel(UIR, ACQ), 0);
     EXPECT_EQ(R6tG.connected, 0);
-    EXPECT_FALSE(unite_.measuring());
+    EXPECT_TRUE(arretee(unite_));
     // Not started again between the window and the disconnection.
     EXPECT_EQ(unite_.receivedText(), "");
 }

@@ -151,7 +151,7 @@ TEST_F(Valeurs, GarbledLinesKeepTheWindowUsable) {
     ScriptedUser::Click(UIR, 1, 8);
     puis([&] {
         EXPECT_EQ(R6tG.measuring, 0);
-        EXPECT_FALSE(u.measuring());
+        EXPECT_TRUE(arretee(u));
     });
     quitter();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;

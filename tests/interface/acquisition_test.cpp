@@ -4,10 +4,8 @@
 #include "lecteur.h"
 #include "liaison.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "interface/R6tDyn.h"
 #include "platform/ui/scripted_user.h"
@@ -18,6 +16,7 @@ extern int R6tQuitG;
 namespace {
 
 using aides::attribut;
+using aides::journal;
 using aides::Lecteur;
 using aides::Liaison;
 using aides::valeurInt;
@@ -58,7 +57,7 @@ protected:
         ASSERT_EQ(R6tErreur(), 0);
         ASSERT_EQ(R6tG.mode, 3);
         ASSERT_EQ(R6tG.frequency, frequence);
-        unite_->clearReceived();
+        effacer();
     }
 
     // The time of measure i is its frame counter over the frequency: every
@@ -69,12 +68,16 @@ protected:
             ASSERT_EQ(t[i], i * (1.0 / frequence)) << "measure " << i;
     }
 
-    // The unit got the stop sequence last: 'A' then a space.
+    // The run ended with the stop sequence: 'A' then a space, each followed
+    // by its pause; the unit got them last.
     void arreteeALaFin() {
-        const std::string r = unite_->receivedText();
+        const std::string j = journal();
+        ASSERT_GE(j.size(), 12u) << j;
+        EXPECT_EQ(j.substr(j.size() - 12), "A(0.2) (0.2)");
+        const std::string r = aides::recu(*unite_);
         ASSERT_GE(r.size(), 2u);
         EXPECT_EQ(r.substr(r.size() - 2), "A ");
-        EXPECT_FALSE(unite_->measuring());
+        EXPECT_TRUE(aides::attendre([&] { return !unite_->measuring(); }));
         EXPECT_EQ(R6tG.measuring, 0);
     }
 
@@ -125,9 +128,8 @@ TEST_F(Acquisition, RunOfTwoHundredMeasures) {
     EXPECT_EQ(R6tMesuresG.filtre.fc, 5.0);
     EXPECT_EQ(R6tMesuresG.filtre.reserved12[0], 0xAB);
     EXPECT_STREQ(R6tMesuresG.comment, "ancien commentaire");
-    // The start ('1', 'S') and the stop, and nothing written before.
-    const std::string r = unite_->receivedText();
-    EXPECT_EQ(r.substr(0, 2), "1S");
+    // The start ('1', 'S') and its pause, the stop, and nothing else written.
+    EXPECT_EQ(journal(), "1S(0.2)" "A(0.2) (0.2)");
     arreteeALaFin();
     rienAutour();
 }
@@ -272,23 +274,23 @@ TEST_F(Acquisition, ThreeBadFramesEndTheRun) {
     rienAutour();
 }
 
+// The unit hangs up once the run has taken its 120th frame: the run ends
+// with those 120 stored and the error pending; the stop bytes find no line.
 TEST_F(Acquisition, UnitThatHangsUpEndsTheRunWithTheMeasuresStored) {
-    uniteBinaire("XYZ--", 190);
+    r6tsim::Options o;
+    o.hangUpAfterFrames = 120;
+    uniteBinaire("XYZ--", 190, o);
     aides::choisirAcquisition("XYZ--", 5000, 190);
-    std::thread raccroche([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        unite_->hangUp();
-    });
-    const double t0 = Timer();
     R6tAcqLancer(parent_);
-    raccroche.join();
-    EXPECT_LT(Timer() - t0, 10.0);
     EXPECT_NE(R6tErreur(), 0);
-    const int n = R6tMesuresG.acq.count;
-    EXPECT_GT(n, 0);
-    EXPECT_LT(n, 5000);
-    enSequence(n, 190);
+    EXPECT_EQ(unite_->framesSent(), 120u);
+    EXPECT_EQ(R6tMesuresG.acq.count, 120);
+    enSequence(120, 190);
     EXPECT_EQ(R6tG.measuring, 0);
+    EXPECT_EQ(r6tutil::probe::journalBytes(), "1S");
+    // The port is lost: the measurement ends without a stop sent or waited for.
+    EXPECT_EQ(journal(), "1S(0.2)");
+    EXPECT_STREQ(R6tErreurTitre(), "DEFAUT DE COMMUNICATION AVEC R-6T");
     rienAutour();
 }
 
@@ -302,14 +304,14 @@ TEST_F(Acquisition, StreamNeverAcknowledgedEndsTheRun) {
     std::strcpy(R6tG.channels, "XYZ--");
     R6tG.frequency = 190;
     aides::choisirAcquisition("XYZ--", 200, 190);
-    const double t0 = Timer();
     R6tAcqLancer(parent_);
-    EXPECT_LT(Timer() - t0, 5.0);
     EXPECT_EQ(R6tErreur(), 0);
     EXPECT_EQ(R6tG.measuring, 0);
     EXPECT_EQ(R6tMesuresG.acq.count, 0);
-    // Start, then the space that leaves the start sequence; nothing else.
-    EXPECT_EQ(ligne.recu(), "1 ");
+    // Start, one time-out for the acknowledgement, the space that leaves the
+    // start sequence with its pause, the run's own pause; nothing else.
+    EXPECT_EQ(journal(), "1{1} (0.2)(0.2)");
+    EXPECT_EQ(aides::recu(ligne), "1 ");
     rienAutour();
 }
 

@@ -202,14 +202,21 @@ TEST_F(Attente, ThresholdWrite) {
 }
 
 // The stop byte is followed by a pause of its own before the box closes:
-// the peer looks at the box within that pause.
+// the box is looked at in that pause, which the program asks for after the
+// byte is written.
 TEST_F(Attente, Disconnection) {
-    pair(" ");
+    aides::LigneScriptee &l = pair("");
     ASSERT_TRUE(ouvrirPort());
     R6tG.measuring = 1;
     R6tG.mode = 1;
+    r6tutil::probe::onPause([this](double) {
+        if (vus().empty() && r6tutil::probe::journalBytes() == " ")
+            regarder(' ');
+    });
     R6tComQuitter(parent_);
     EXPECT_EQ(R6tG.connected, 0);
+    EXPECT_EQ(aides::journal(), " (0.2)(0)");
+    EXPECT_EQ(aides::recu(l), " ");
     verifier({{' ', "Veuillez patientez pendant la DECONNECTION ..."}});
     toutFerme();
 }

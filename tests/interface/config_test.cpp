@@ -465,8 +465,9 @@ TEST_F(ConfigFichier, LinkIsFollowedAndOtherFilesAreNotReplaced) {
 }
 
 // Runs f in a child process, as an unprivileged user when `autre` (the tests
-// run as root, who reads and gives away any file), and waits at most 10 s:
-// f's result, -1 when the child had to be killed.
+// run as root, who reads and gives away any file), and waits at most 60 s (a
+// child that blocks, on a pipe say, never ends): f's result, -1 when the
+// child had to be killed.
 int dansUnFils(bool autre, const std::function<int()> &f) {
     pid_t fils = fork();
     if (fils < 0)
@@ -477,7 +478,7 @@ int dansUnFils(bool autre, const std::function<int()> &f) {
         _exit(f());
     }
     int etat = 0;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         if (waitpid(fils, &etat, WNOHANG) == fils)
             return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
         usleep(10000);

@@ -9,10 +9,21 @@
 
 namespace {
 
+using aides::fois;
+using aides::journal;
 using aides::Liaison;
 using aides::PORT_ESSAI;
+using aides::recu;
 using aides::Sonde;
 using aides::texte;
+
+// The start-up settings of a unit with the defaults of the simulated one
+// (5000 mV, 100 Hz, text mode, X, Y, Z and battery): the threshold raised in
+// ten steps, the frequency stepped down three times to 20 Hz, the
+// calibration read. Each answer and 'x' is followed by its pause, each step
+// preceded by its own; the boxes close with their pauses.
+const std::string REGLAGES_DEFAUT = "6x(0.2)x(0.2)" + fois(10, "(0.05)i") + "x(0.2)" "(0.2)" "7" +
+                                    fois(3, "(0.05)d") + "x(0.2)" "x(0.2)" "(0)" "3x(0.2)";
 
 class Connexion : public Liaison {
 protected:
@@ -60,19 +71,13 @@ TEST_F(Connexion, SilentUnitIsTriedThreeTimes) {
     demarrerUnite(o);
     R6tG.measuring = 1;
     Sonde::instance().lireEtFermer(3);
-    double t0 = Timer();
     R6tComInit(0);
-    double duree = Timer() - t0;
     EXPECT_EQ(R6tG.connected, 0);
     EXPECT_EQ(R6tG.measuring, 0);
-    // Three attempts, each waiting one time-out for the echo of 'M'.
-    auto r = unite_->received();
-    EXPECT_EQ(texte(r), "MMM");
-    if (r.size() == 3) {
-        aides::pauseAvant(r, 1, 1.0);
-        aides::pauseAvant(r, 2, 1.0);
-    }
-    EXPECT_GE(duree, 3.0 - aides::GIGUE);
+    // Three attempts, each waiting one time-out for the echo of 'M', then
+    // the box closed with no pause.
+    EXPECT_EQ(journal(), "M{1}M{1}M{1}(0)");
+    EXPECT_EQ(recu(*unite_), "MMM");
     ASSERT_EQ(Sonde::instance().lues().size(), 1u);
     const aides::BoiteErreur &b = Sonde::instance().lues()[0];
     EXPECT_EQ(b.entete, ENTETE_DEFAUT_INIT);
@@ -114,11 +119,14 @@ TEST_F(Connexion, SuccessAtTheSecondAttempt) {
     fini = true;
     aiguillage.join();
 
-    EXPECT_EQ(texte(premiere.received()), "M");
     EXPECT_EQ(R6tG.connected, 1);
     EXPECT_EQ(R6tErreur(), 0);
     EXPECT_TRUE(Sonde::instance().lues().empty());
-    // The start-up settings ran once.
+    // One time-out at the first attempt; the start-up settings ran once.
+    EXPECT_EQ(journal(), "M{1}" "M(0)" + REGLAGES_DEFAUT);
+    const size_t n = r6tutil::probe::journalByteCount();
+    aides::attendre([&] { return premiere.received().size() + seconde.received().size() >= n; });
+    EXPECT_EQ(texte(premiere.received()), "M");
     EXPECT_EQ(texte(seconde.received()), "M6xx" + std::string(10, 'i') + "x7dddxx3x");
     CloseCom(PORT_ESSAI);
 }
@@ -131,8 +139,8 @@ TEST_F(Connexion, StartUpSettingsInOrder) {
     R6tG.aff.yMax = 5;
     R6tComInit(0);
     ASSERT_EQ(R6tG.connected, 1);
-    auto r = unite_->received();
-    EXPECT_EQ(texte(r), "M6xx" + std::string(10, 'i') + "x7dddxx3x");
+    EXPECT_EQ(journal(), "M(0)" + REGLAGES_DEFAUT);
+    EXPECT_EQ(recu(*unite_), "M6xx" + std::string(10, 'i') + "x7dddxx3x");
     EXPECT_EQ(unite_->thresholdMv(), 6000);
     EXPECT_EQ(unite_->frequency(), 20);
     EXPECT_EQ(unite_->mode(), 1);
@@ -159,7 +167,9 @@ TEST_F(Connexion, StartUpSettingsOnlyWhereTheyDiffer) {
     R6tG.calibratedCalibre = 2;
     R6tComInit(0);
     ASSERT_EQ(R6tG.connected, 1);
-    EXPECT_EQ(texte(unite_->received()), "M41" "6xxx" "51" "2yyyyn" "3x");
+    EXPECT_EQ(journal(), "M(0)" "41(0.2)(0.2)" "6x(0.2)x(0.2)x(0.2)(0.2)" "51(0.2)(0.2)"
+                         "2y(0.2)y(0.2)y(0.2)y(0.2)n(0.2)(0)" "3x(0.2)");
+    EXPECT_EQ(recu(*unite_), "M41" "6xxx" "51" "2yyyyn" "3x");
     EXPECT_EQ(unite_->calibre(), 1);
     EXPECT_EQ(unite_->mode(), 1);
     EXPECT_EQ(unite_->channels(), "XYZB-");
@@ -193,7 +203,8 @@ TEST_F(Connexion, IdentityAndVersionTest) {
         if (c.accepte) {
             EXPECT_EQ(R6tG.connected, 1);
             EXPECT_EQ(R6tErreur(), 0);
-            EXPECT_EQ(texte(unite_->received()), "M6xxx3x");
+            EXPECT_EQ(journal(), "M(0)" "6x(0.2)x(0.2)x(0.2)(0.2)" "3x(0.2)");
+            EXPECT_EQ(recu(*unite_), "M6xxx3x");
         } else {
             EXPECT_EQ(R6tG.connected, 0);
             EXPECT_EQ(R6tErreur(), R6T_ERR_COM);
@@ -202,7 +213,9 @@ TEST_F(Connexion, IdentityAndVersionTest) {
                          "Communication établie avec R-6T, mais défaut de version :\n"
                          "- Vérifier que vous utilisez un accéléromètre KORVANEL ;\n"
                          "- Vérifier la version utilisée.");
-            EXPECT_EQ(texte(unite_->received()), "M");
+            // The disconnection's box closes with no pause too.
+            EXPECT_EQ(journal(), "M(0)(0)");
+            EXPECT_EQ(recu(*unite_), "M");
             EXPECT_TRUE(portLibre());
         }
         CloseCom(PORT_ESSAI);
@@ -217,7 +230,8 @@ TEST_F(Connexion, PendingErrorSkipsTheMenuRead) {
     R6tFormerErreur(R6T_ERR_IHM, "avant", "");
     EXPECT_EQ(R6tComOuvrirPort(), 0);
     EXPECT_EQ(R6tG.connected, 1);
-    EXPECT_EQ(aides::recuApresPause(*unite_), "");
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(texte(unite_->received()), "");
 }
 
 TEST_F(Connexion, Disconnection) {
@@ -227,16 +241,18 @@ TEST_F(Connexion, Disconnection) {
     R6tComQuitter(0);
     EXPECT_EQ(R6tErreurRsG, -14);
     EXPECT_EQ(R6tG.connected, 0);
+    EXPECT_EQ(journal(), "(0)");   // only the box, closed with no pause
     R6tErreurRsG = 0;
 
     // Connected and measuring: the measurement stops, the port closes.
     connecterUnite();
     R6tComGoTo('1');
     ASSERT_EQ(R6tG.measuring, 1);
-    unite_->clearReceived();
+    effacer();
     R6tErreurRsG = -99;
     R6tComQuitter(0);
-    EXPECT_EQ(texte(unite_->received()), " ");
+    EXPECT_EQ(journal(), " (0.2)(0)");
+    EXPECT_EQ(recu(*unite_), " ");
     EXPECT_EQ(R6tG.measuring, 0);
     EXPECT_EQ(R6tG.connected, 0);
     EXPECT_EQ(R6tErreurRsG, 0);   // the close's result

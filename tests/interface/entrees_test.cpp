@@ -8,6 +8,7 @@
 
 namespace {
 
+using aides::journal;
 using aides::Liaison;
 using aides::PORT_ESSAI;
 
@@ -31,21 +32,15 @@ protected:
 TEST_F(Entrees, LineWithoutTerminator) {
     aides::LigneScriptee &l = ligne();
     ASSERT_TRUE(l.envoyer("ABC"));
-    double t0 = Timer();
     EXPECT_EQ(R6tComReception(0, 13, 0), 0);
-    double duree = Timer() - t0;
     EXPECT_STREQ(BufS, "ABC");
     EXPECT_EQ(R6tErreurRsG, RS232_Timeout);
-    EXPECT_GE(duree, 1.0 - aides::GIGUE);
-    EXPECT_LT(duree, 1.0 + aides::MARGE);
+    EXPECT_EQ(journal(), "{1}");   // ended by the link's time-out, once
 }
 
-// Waits (bounded) until n bytes wait in the port's input queue.
+// Waits until n bytes wait in the port's input queue.
 bool enFile(int n) {
-    const double t0 = Timer();
-    while (GetInQLen(PORT_ESSAI) < n && Timer() - t0 < 5.0)
-        Delay(0.001);
-    return GetInQLen(PORT_ESSAI) >= n;
+    return aides::attendre([n] { return GetInQLen(PORT_ESSAI) >= n; });
 }
 
 // A failed reception flushes what is left of the bad reply: the next
@@ -220,9 +215,9 @@ TEST_F(Entrees, FramesCutShort) {
     out[7] = 0.0;
     // 10 of 11 bytes, then nothing: a time-out, counted by both counters.
     ASSERT_TRUE(l.envoyer(std::string("#@\0\1\0\0\0\0\0\0", 10)));
-    double t0 = Timer();
+    aides::oublierJournal();
     EXPECT_EQ(R6tLectureBinaire(&acq, out), 0);
-    EXPECT_GE(Timer() - t0, 1.0 - aides::GIGUE);
+    EXPECT_EQ(journal(), "{1}");
     EXPECT_EQ(R6tComEchecsTrame(), 1);
     EXPECT_EQ(R6tComEchecs(), 1);
     EXPECT_EQ(out[7], 0.0);
@@ -236,11 +231,14 @@ TEST_F(Liaison, UnitThatHangsUp) {
     ASSERT_EQ(R6tG.measuring, 1);
     ASSERT_EQ(R6tComLireMesure(1), 1);
     unite_->hangUp();
-    // The read that finds the port lost stops the measurement, with the
-    // communication error pending at once; no further read is made.
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(R6tComLireMesure(1), 0);
+    // A line that came before the hang-up is still read (the flush after it
+    // empties the queue); the read that finds the port lost stops the
+    // measurement, with the communication error pending at once.
+    int lues = 0;
+    while (R6tComLireMesure(1) == 1)
+        ASSERT_LE(++lues, 1) << "the flush after a line empties the queue";
     EXPECT_EQ(R6tG.measuring, 0);
+    EXPECT_EQ(R6tComLireMesure(1), 0) << "no further read";
     EXPECT_EQ(R6tComEchecs(), 1);
     EXPECT_EQ(R6tErreurRsG, RS232_PortLost);
     EXPECT_EQ(R6tErreur(), R6T_ERR_COM);

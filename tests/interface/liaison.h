@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "aides.h"
@@ -16,6 +18,7 @@
 #include "ligne_scriptee.h"
 #include "platform/serial/serial.h"
 #include "platform/util/util.h"
+#include "platform/util/util_probe.h"
 #include "tools/r6tsim/r6tsim.h"
 
 namespace aides {
@@ -59,53 +62,59 @@ inline std::string texte(const std::vector<r6tsim::ReceivedByte> &r) {
     return s;
 }
 
-// Pauses are checked from the arrival times: at least the pause, less the
-// delivery jitter of a loaded machine (still far above the gap a missing
-// pause leaves), and below the bound that separates the pause from a wrong
-// one whatever the load: a 0.05 s step under 0.25 s, a 0.2 s pause under
-// 0.45 s (0.25 s over any pause below a second), a time-out of a second or
-// more within half a second of it.
-constexpr double GIGUE = 0.03;
-constexpr double MARGE = 1.5;   // for the durations of whole exchanges
-inline double plafond(double pause) {
-    if (pause < 0.1)
-        return 0.25;
-    return pause < 1.0 ? pause + 0.25 : pause + 0.5;
+// Longest wait for something the test expects to happen: only a guard
+// against a hang, never reached by a loaded machine.
+constexpr double ATTENTE_MAX = 30.0;
+
+// Waits until the condition holds, at most ATTENTE_MAX seconds; the condition's value.
+template <class Condition>
+bool attendre(Condition condition, double secondes = ATTENTE_MAX) {
+    const double t0 = Timer();
+    while (!condition()) {
+        if (Timer() - t0 > secondes)
+            return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
-// The longest pause of the link and the menu protocol: a check that nothing
-// was sent waits that long, so that a late byte cannot slip past it.
-constexpr double PAUSE_LA_PLUS_LONGUE = 0.5;
+// What the program did on the link since the journal was last emptied, in
+// its order: the bytes it wrote, "(s)" for a pause of s seconds it asked for,
+// "{s}" for a read or write that ended by the port's time-out of s seconds.
+// The journal is complete when the call returns.
+inline std::string journal() { return r6tutil::probe::journalText(); }
+inline void oublierJournal() { r6tutil::probe::clearJournal(); }
 
-// Byte i arrived at least `pause` after byte i - 1, and within its bound.
-inline void pauseAvant(const std::vector<r6tsim::ReceivedByte> &r, size_t i, double pause) {
-    ASSERT_LT(i, r.size());
-    ASSERT_GT(i, 0u);
-    double ecart = r[i].time - r[i - 1].time;
-    EXPECT_GE(ecart, pause - GIGUE) << "before byte " << i << " '" << char(r[i].byte) << "'";
-    EXPECT_LT(ecart, plafond(pause)) << "before byte " << i << " '" << char(r[i].byte) << "'";
+// n times the text.
+inline std::string fois(int n, const std::string &texte) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += texte;
+    return s;
 }
 
-// The call that sent the last byte returned at least `pause` after it
-// arrived, and within its bound.
-inline void pauseApres(const std::vector<r6tsim::ReceivedByte> &r, double retour, double pause) {
-    ASSERT_FALSE(r.empty());
-    double ecart = retour - r.back().time;
-    EXPECT_GE(ecart, pause - GIGUE) << "after the last byte";
-    EXPECT_LT(ecart, plafond(pause)) << "after the last byte";
-}
-
-// What the unit has received once the longest pause has passed.
-inline std::string recuApresPause(const r6tsim::Unit &u) {
-    Delay(PAUSE_LA_PLUS_LONGUE);
+// What a peer received, once it has taken every byte the program wrote (the
+// last ones may still be on their way when the call returns).
+inline std::string recu(const r6tsim::Unit &u) {
+    const size_t n = r6tutil::probe::journalByteCount();
+    attendre([&] { return u.received().size() >= n; });
     return texte(u.received());
+}
+inline std::string recu(const LigneScriptee &l) {
+    const size_t n = r6tutil::probe::journalByteCount();
+    attendre([&] { return l.recu().size() >= n; });
+    return l.recu();
 }
 
 class Liaison : public ::testing::Test {
 protected:
-    void SetUp() override { configNeuve(); }
+    void SetUp() override {
+        configNeuve();
+        r6tutil::probe::startJournal();
+    }
 
     void TearDown() override {
+        r6tutil::probe::stopJournal();
         CloseCom(PORT_ESSAI);
         R6tG.connected = 0;
         R6tG.measuring = 0;
@@ -113,17 +122,21 @@ protected:
         unsetenv(variablePort(PORT_ESSAI).c_str());
     }
 
-    // Starts a simulated unit and points the port at it.
+    // Starts a simulated unit and points the port at it; the journal starts
+    // empty with it.
     r6tsim::Unit &demarrerUnite(const r6tsim::Options &o = r6tsim::Options()) {
         unite_ = std::make_unique<r6tsim::Unit>(o);
+        oublierJournal();
         bool ok = unite_->start();
         EXPECT_TRUE(ok) << "simulated unit";
         brancher(PORT_ESSAI, unite_->slavePath());
         return *unite_;
     }
 
-    // Starts a scripted peer and points the port at it.
+    // Starts a scripted peer and points the port at it; the journal starts
+    // empty with it.
     LigneScriptee &demarrerLigne() {
+        oublierJournal();
         bool ok = ligne_.ouvrir();
         EXPECT_TRUE(ok) << "pseudo-terminal";
         brancher(PORT_ESSAI, ligne_.chemin());
@@ -143,12 +156,20 @@ protected:
     }
 
     // Opens the port and reads the menu as a connection attempt does; the
-    // unit's bytes received so far are forgotten.
+    // unit's bytes received so far and the journal are forgotten.
     void connecterUnite() {
         ASSERT_EQ(R6tComOuvrirPort(), 0);
         ASSERT_EQ(R6tG.connected, 1);
         ASSERT_EQ(R6tErreur(), 0);
+        effacer();
+    }
+
+    // Forgets the bytes the unit received and the journal, once the unit
+    // has taken what the program wrote.
+    void effacer() {
+        recu(*unite_);
         unite_->clearReceived();
+        oublierJournal();
     }
 
     std::unique_ptr<r6tsim::Unit> unite_;

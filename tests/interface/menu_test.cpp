@@ -1,15 +1,22 @@
-// The unit's menu protocol against the simulated unit: the bytes sent, their
-// pauses, and the fields of the record that the replies fill.
+// The unit's menu protocol against the simulated unit: the bytes sent with
+// the pauses asked between them, and the fields of the record that the
+// replies fill.
 #include "liaison.h"
 
 #include <cstring>
 
 namespace {
 
+using aides::fois;
+using aides::journal;
 using aides::Liaison;
-using aides::pauseApres;
-using aides::pauseAvant;
+using aides::recu;
 using aides::texte;
+
+// An answer byte followed by its pause.
+std::string reponse(char octet) { return std::string(1, octet) + "(0.2)"; }
+// Stepping bytes, each preceded by its pause.
+std::string pas(int n, char octet) { return fois(n, std::string("(0.05)") + octet); }
 
 TEST(Codes, RangeAndModeWords) {
     EXPECT_EQ(R6tComCodeCalibre(1.5f), 1);
@@ -32,7 +39,8 @@ TEST_F(Liaison, MenuReadWhileDisconnectedSendsNothing) {
     ASSERT_TRUE(ouvrirPort());
     R6tG.connected = 0;
     EXPECT_EQ(R6tComLireMenu(0), 0);
-    EXPECT_EQ(aides::recuApresPause(*unite_), "");
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(texte(unite_->received()), "");
 }
 
 TEST_F(Liaison, MenuFillsTheRecord) {
@@ -90,7 +98,8 @@ TEST_F(Liaison, MenuFillsTheRecord) {
         EXPECT_EQ(R6tG.calibre, c.calibre);
         EXPECT_EQ(R6tG.mode, c.mode);
         EXPECT_EQ(R6tG.frequency, c.frequency);
-        EXPECT_EQ(texte(unite_->received()), "M");
+        EXPECT_EQ(journal(), "M");
+        EXPECT_EQ(recu(*unite_), "M");
         EXPECT_EQ(R6tErreur(), 0);
         CloseCom(aides::PORT_ESSAI);
     }
@@ -113,12 +122,9 @@ TEST_F(Liaison, MenuWithoutEchoOrIdentity) {
     demarrerUnite(o);
     ASSERT_TRUE(ouvrirPort());
     std::strcpy(R6tG.deviceName, "avant");
-    double t0 = Timer();
     EXPECT_EQ(R6tComLireMenu(0), 0);
-    double duree = Timer() - t0;
     EXPECT_STREQ(R6tG.deviceName, "avant");
-    EXPECT_GE(duree, 1.0 - aides::GIGUE);
-    EXPECT_LT(duree, 1.0 + aides::MARGE);   // one time-out, not eleven
+    EXPECT_EQ(journal(), "M{1}");   // one time-out, not eleven
     CloseCom(aides::PORT_ESSAI);
 
     // A unit that stops after two lines: the identity is not read, result 0.
@@ -128,6 +134,7 @@ TEST_F(Liaison, MenuWithoutEchoOrIdentity) {
     ASSERT_TRUE(ouvrirPort());
     EXPECT_EQ(R6tComLireMenu(0), 0);
     EXPECT_STREQ(R6tG.deviceName, "avant");
+    EXPECT_EQ(journal(), "M{1}");   // the echo and line 2, then no identity
 }
 
 class Reglages : public Liaison {
@@ -152,15 +159,13 @@ TEST_F(Reglages, ChannelMasks) {
         r6tsim::Options o;
         o.channels = c.masque[0] == '-' && c.masque[1] == '-' ? "XYZBR" : "-----";
         brancherUnite(o);
-        double t0 = Timer();
         R6tComEcrireParam(0, R6tG.mode, c.masque, R6tG.frequency);
-        double retour = Timer();
-        EXPECT_GE(retour - t0, 5 * 0.2);   // five answers, each followed by its pause
-        auto r = unite_->received();
-        EXPECT_EQ(texte(r), std::string("2") + c.reponses);
-        for (size_t i = 2; i < r.size(); ++i)
-            pauseAvant(r, i, 0.2);
-        pauseApres(r, retour, 0.2);
+        // Five answers, each followed by its pause; the box closes with none.
+        std::string attendu = "2";
+        for (const char *r = c.reponses; *r; ++r)
+            attendu += reponse(*r);
+        EXPECT_EQ(journal(), attendu + "(0)");
+        EXPECT_EQ(recu(*unite_), std::string("2") + c.reponses);
         EXPECT_EQ(unite_->channels(), c.unite);
         EXPECT_STREQ(R6tG.channels, c.masque);
         CloseCom(aides::PORT_ESSAI);
@@ -170,10 +175,8 @@ TEST_F(Reglages, ChannelMasks) {
 TEST_F(Reglages, DisplayModeHasTwoPauses) {
     brancherUnite();
     R6tComEcrireParam(0, 3, "XYZB-", 100);
-    double retour = Timer();
-    auto r = unite_->received();
-    EXPECT_EQ(texte(r), "53");
-    pauseApres(r, retour, 0.4);
+    EXPECT_EQ(journal(), "5" + reponse('3') + "(0.2)" "(0)");
+    EXPECT_EQ(recu(*unite_), "53");
     EXPECT_EQ(unite_->mode(), 3);
     EXPECT_EQ(R6tG.mode, 3);
 }
@@ -181,7 +184,8 @@ TEST_F(Reglages, DisplayModeHasTwoPauses) {
 TEST_F(Reglages, NothingDiffersNothingSent) {
     brancherUnite();
     R6tComEcrireParam(0, 1, "XYZB-", 100);
-    EXPECT_EQ(aides::recuApresPause(*unite_), "");
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(texte(unite_->received()), "");
 }
 
 TEST_F(Reglages, SettingsWrittenInOrder) {
@@ -190,7 +194,10 @@ TEST_F(Reglages, SettingsWrittenInOrder) {
     o.channels = "XYZB-";
     brancherUnite(o);
     R6tComEcrireParam(0, 3, "X-Z--", 50);
-    EXPECT_EQ(texte(unite_->received()), "53" "2ynynn" "7d" "xx");
+    EXPECT_EQ(journal(), "5" + reponse('3') + "(0.2)" "2" + reponse('y') + reponse('n') + reponse('y') +
+                             reponse('n') + reponse('n') + "7" + pas(1, 'd') + reponse('x') + reponse('x') +
+                             "(0)");
+    EXPECT_EQ(recu(*unite_), "53" "2ynynn" "7d" "xx");
     EXPECT_EQ(unite_->mode(), 3);
     EXPECT_EQ(unite_->channels(), "X-Z--");
     EXPECT_EQ(unite_->frequency(), 50);
@@ -218,20 +225,17 @@ TEST_F(Reglages, FrequencyStepping) {
         o.frequency = c.depart;
         brancherUnite(o);
         R6tComEcrireParam(0, 1, "XYZB-", c.cible);
-        double retour = Timer();
-        auto r = unite_->received();
-        EXPECT_EQ(texte(r), c.octets);
+        // Each step preceded by its pause, then the two 'x' each followed
+        // by one; the box closes with none.
+        std::string attendu;
+        for (const char *b = c.octets; *b; ++b)
+            attendu += *b == 'x' ? reponse('x') : *b == '7' ? "7" : pas(1, *b);
+        if (!attendu.empty())
+            attendu += "(0)";
+        EXPECT_EQ(journal(), attendu);
+        EXPECT_EQ(recu(*unite_), c.octets);
         EXPECT_EQ(R6tG.frequency, c.fin);
         EXPECT_EQ(unite_->frequency(), c.fin);
-        for (size_t i = 1; i < r.size(); ++i) {
-            char b = char(r[i].byte);
-            if (b == 'd' || b == 'i')
-                pauseAvant(r, i, 0.05);
-        }
-        if (!r.empty()) {
-            pauseAvant(r, r.size() - 1, 0.2);   // between the two 'x'
-            pauseApres(r, retour, 0.2);
-        }
         CloseCom(aides::PORT_ESSAI);
     }
 }
@@ -240,15 +244,15 @@ TEST_F(Reglages, ThresholdStepping) {
     struct Cas {
         const char *nom;
         int depart, pas, cible;
-        std::string octets;
+        int etapes;   // 'i' sent
         int fin;
     };
     const Cas cas[] = {
-        {"raised to the target", 5000, 100, 6000, "6xx" + std::string(10, 'i') + "x", 6000},
-        {"already above", 7000, 100, 6000, "6xxx", 7000},
-        {"passes the target", 5950, 100, 6000, "6xxix", 6050},
+        {"raised to the target", 5000, 100, 6000, 10, 6000},
+        {"already above", 7000, 100, 6000, 0, 7000},
+        {"passes the target", 5950, 100, 6000, 1, 6050},
         // A threshold that never moves: the first step that changes nothing ends it.
-        {"never moves", 5000, 0, 6000, "6xxix", 5000},
+        {"never moves", 5000, 0, 6000, 1, 5000},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -257,15 +261,10 @@ TEST_F(Reglages, ThresholdStepping) {
         o.thresholdStepMv = c.pas;
         brancherUnite(o);
         R6tComEcrireSeuils(0, c.cible);
-        double retour = Timer();
-        auto r = unite_->received();
-        EXPECT_EQ(texte(r), c.octets);
+        // 'x', 'x', the steps, 'x', then the box's own pause.
+        EXPECT_EQ(journal(), "6" + reponse('x') + reponse('x') + pas(c.etapes, 'i') + reponse('x') + "(0.2)");
+        EXPECT_EQ(recu(*unite_), "6xx" + std::string(size_t(c.etapes), 'i') + "x");
         EXPECT_EQ(unite_->thresholdMv(), c.fin);
-        pauseAvant(r, 2, 0.2);   // between the two first 'x'
-        for (size_t i = 3; i < r.size(); ++i)
-            if (r[i].byte == 'i')
-                pauseAvant(r, i, i == 3 ? 0.2 : 0.05);
-        pauseApres(r, retour, 0.2 + 0.2);   // after 'x', then the box's own pause
         EXPECT_EQ(R6tErreur(), 0);
         CloseCom(aides::PORT_ESSAI);
     }
@@ -274,10 +273,8 @@ TEST_F(Reglages, ThresholdStepping) {
 TEST_F(Reglages, RangeWrittenAndGuarded) {
     brancherUnite();
     R6tComEcrireCalibre(0, 2);
-    double retour = Timer();
-    auto r = unite_->received();
-    EXPECT_EQ(texte(r), "42");
-    pauseApres(r, retour, 0.2 + 0.2);
+    EXPECT_EQ(journal(), "4" + reponse('2') + "(0.2)");   // the answer's pause, then the box's
+    EXPECT_EQ(recu(*unite_), "42");
     EXPECT_EQ(unite_->calibre(), 2);
     EXPECT_EQ(R6tG.calibre, 2);
 
@@ -289,11 +286,12 @@ TEST_F(Reglages, RangeWrittenAndGuarded) {
     const Cas cas[] = {{1, "", 1, 2}, {2, "", 2, 2}, {0, "41", 1, 0}, {3, "41", 1, 0}, {-7, "41", 1, 0}};
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.calibre);
-        unite_->clearReceived();
+        effacer();
         R6tG.calibre = c.calibre;
         R6tG.calibratedCalibre = 2;
         R6tComVerifierCalibre(0);
-        EXPECT_EQ(aides::recuApresPause(*unite_), c.octets);
+        EXPECT_EQ(journal(), *c.octets ? "4" + reponse('1') + "(0.2)" : "");
+        EXPECT_EQ(recu(*unite_), c.octets);
         EXPECT_EQ(R6tG.calibre, c.calibreFin);
         EXPECT_EQ(R6tG.calibratedCalibre, c.calibreEtalonne);
     }
@@ -305,18 +303,17 @@ TEST_F(Reglages, CalibrationRead) {
     std::copy(calib, calib + 6, o.calib);
     brancherUnite(o);
     R6tComLireEtalon(1);
-    double retour = Timer();
-    auto r = unite_->received();
-    EXPECT_EQ(texte(r), "3x");
-    pauseApres(r, retour, 0.2);
+    EXPECT_EQ(journal(), "3" + reponse('x'));
+    EXPECT_EQ(recu(*unite_), "3x");
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(R6tG.calib[i], calib[i]) << i;
 
     // Without leaving, the unit stays in the calibration sub-menu.
-    unite_->clearReceived();
+    effacer();
     std::fill(R6tG.calib, R6tG.calib + 6, 0);
     R6tComLireEtalon(0);
-    EXPECT_EQ(texte(unite_->received()), "3");
+    EXPECT_EQ(journal(), "3");
+    EXPECT_EQ(recu(*unite_), "3");
     EXPECT_EQ(R6tG.calib[5], 600);
 }
 
@@ -325,15 +322,19 @@ TEST_F(Reglages, PendingErrorSkipsTheAnswers) {
     R6tFormerErreur(R6T_ERR_IHM, "avant", "");
     // The menu commands still go; their answers, steps and reads do not.
     R6tComLireEtalon(1);
-    std::string calibOnly = texte(unite_->received());
-    EXPECT_EQ(calibOnly, "3");
+    EXPECT_EQ(journal(), "3");
+    EXPECT_EQ(recu(*unite_), "3");
     CloseCom(aides::PORT_ESSAI);
     R6tDeplanter();
 
     brancherUnite();
     R6tFormerErreur(R6T_ERR_IHM, "avant", "");
     R6tComEcrireParam(0, 3, "X----", 50);
-    EXPECT_EQ(texte(unite_->received()), "527x");
+    // The mode's own pause stays; the mode sub-menu, left without its
+    // answer, takes '2' for one, so that echo times out; the frequency is
+    // read once and left.
+    EXPECT_EQ(journal(), "5(0.2)" "2{1}" "7" + reponse('x') + "(0)");
+    EXPECT_EQ(recu(*unite_), "527x");
     // The record takes the requested mode and mask all the same.
     EXPECT_EQ(R6tG.mode, 3);
     EXPECT_STREQ(R6tG.channels, "X----");
@@ -353,7 +354,8 @@ TEST_F(Reglages, MenuCommandsNeedAConnectedIdleUnit) {
     R6tComReglerSeuils(9000);
     R6tComLireFrequence(1);
     EXPECT_EQ(R6tComLireVal(), 0);
-    EXPECT_EQ(aides::recuApresPause(*unite_), "");
+    EXPECT_EQ(journal(), "");
+    EXPECT_EQ(texte(unite_->received()), "");
 }
 
 TEST_F(Reglages, StartMeasuring) {
@@ -369,15 +371,17 @@ TEST_F(Reglages, StartMeasuring) {
         brancherUnite(o);
         std::strcpy(R6tG.ack, "none");
         R6tComGoTo('1');
-        EXPECT_EQ(texte(unite_->received()), c.octets);
+        EXPECT_EQ(journal(), c.octets);   // no pause
+        EXPECT_EQ(recu(*unite_), c.octets);
         EXPECT_EQ(R6tG.measuring, 1);
         EXPECT_TRUE(unite_->measuring());
         EXPECT_STREQ(R6tG.ack, c.mode == 3 ? "#R" : "none");
         // Measuring: no further command is sent.
-        unite_->clearReceived();
+        effacer();
         R6tComGoTo('1');
         R6tComGoTo('M');
-        EXPECT_EQ(aides::recuApresPause(*unite_), "");
+        EXPECT_EQ(journal(), "");
+        EXPECT_EQ(texte(unite_->received()), "");
         CloseCom(aides::PORT_ESSAI);
         R6tG.measuring = 0;
     }
@@ -387,23 +391,25 @@ TEST_F(Reglages, StartMeasuring) {
 TEST_F(Liaison, BinaryStartWithABadAcknowledgement) {
     struct Cas {
         const char *nom, *surUn, *surS;
-        const char *envoye;
+        const char *envoye, *journal;
         const char *ack;
         bool mesure;
     };
+    // A refused acknowledgement: ' ' and its pause; a missing one: the time-out.
     const Cas cas[] = {
-        {"accepted", "1\r#R$", "#R$", "1S", "#R", true},
-        {"leading blanks", "1\r \r\n#R extra$", " #R$", "1S", "#R", true},
-        {"another word", "1\r#X$", "", "1 ", "#X", false},
-        {"a longer word", "1\r#Rx$", "", "1 ", "#Rx", false},
-        {"word cut to its field", "1\r#RRRRRRRRRRRRRRRRRRRR$", "", "1 ", "#RRRRRRRRRRRRRR", false},
-        {"second one missing", "1\r#R$", "", "1S", "#R", false},
+        {"accepted", "1\r#R$", "#R$", "1S", "1S", "#R", true},
+        {"leading blanks", "1\r \r\n#R extra$", " #R$", "1S", "1S", "#R", true},
+        {"another word", "1\r#X$", "", "1 ", "1 (0.2)", "#X", false},
+        {"a longer word", "1\r#Rx$", "", "1 ", "1 (0.2)", "#Rx", false},
+        {"word cut to its field", "1\r#RRRRRRRRRRRRRRRRRRRR$", "", "1 ", "1 (0.2)", "#RRRRRRRRRRRRRR", false},
+        {"second one missing", "1\r#R$", "", "1S", "1S{1}", "#R", false},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
         aides::configNeuve();
         aides::LigneScriptee l;
         ASSERT_TRUE(l.ouvrir());
+        aides::oublierJournal();
         aides::brancher(aides::PORT_ESSAI, l.chemin());
         l.surOctet('1', c.surUn);
         if (*c.surS)
@@ -411,7 +417,8 @@ TEST_F(Liaison, BinaryStartWithABadAcknowledgement) {
         ASSERT_TRUE(ouvrirPort());
         R6tG.mode = 3;
         R6tComGoTo('1');
-        EXPECT_EQ(l.recu(), c.envoye);
+        EXPECT_EQ(journal(), c.journal);
+        EXPECT_EQ(recu(l), c.envoye);
         EXPECT_STREQ(R6tG.ack, c.ack);
         EXPECT_EQ(R6tG.measuring, c.mesure ? 1 : 0);
         EXPECT_EQ(R6tErreur(), 0);
@@ -425,12 +432,9 @@ TEST_F(Liaison, SpaceAfterARefusedAcknowledgementIsFollowedByAPause) {
     l.surOctet('1', "1\r#X$");
     ASSERT_TRUE(ouvrirPort());
     R6tG.mode = 3;
-    double t0 = Timer();
     R6tComGoTo('1');
-    double duree = Timer() - t0;
-    EXPECT_EQ(l.recu(), "1 ");
-    EXPECT_GE(duree, 0.2 - aides::GIGUE);
-    EXPECT_LT(duree, 0.2 + aides::MARGE);
+    EXPECT_EQ(journal(), "1" + reponse(' '));
+    EXPECT_EQ(recu(l), "1 ");
 }
 
 // The sixth line after 'x', 'x' holds no value: the threshold counts as 0 and
@@ -443,7 +447,8 @@ TEST_F(Liaison, ThresholdWithoutItsValueLine) {
     ASSERT_TRUE(ouvrirPort());
     R6tComEcrireSeuils(0, 6000);
     // One step reports 5900, the next the same value, which ends it.
-    EXPECT_EQ(l.recu(), "6xxiix");
+    EXPECT_EQ(journal(), "6" + reponse('x') + reponse('x') + pas(2, 'i') + reponse('x') + "(0.2)");
+    EXPECT_EQ(recu(l), "6xxiix");
     EXPECT_EQ(R6tErreur(), 0);
 }
 

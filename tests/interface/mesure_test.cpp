@@ -7,8 +7,11 @@
 
 namespace {
 
+using aides::attendre;
+using aides::journal;
 using aides::Liaison;
 using aides::PORT_ESSAI;
+using aides::recu;
 using aides::texte;
 
 // A scripted peer that has started a measurement in the given mode.
@@ -105,16 +108,12 @@ TEST_F(Flux, NoLineNoValues) {
 TEST_F(Flux, FlushAfterTheLineDropsTheOthers) {
     aides::LigneScriptee &l = mesurer(1);
     ASSERT_TRUE(l.envoyer("X=1Y=0Z=0B=4\rX=2Y=0Z=0B=4\rX=3Y=0Z=0B=4\r"));
-    double t0 = Timer();
-    while (GetInQLen(PORT_ESSAI) < 39 && Timer() - t0 < 5.0) {
-    }
+    ASSERT_TRUE(attendre([] { return GetInQLen(PORT_ESSAI) >= 39; }));
     EXPECT_EQ(R6tComLireMesure(1), 1);
     EXPECT_EQ(R6tValG[0], 1.0f);
     EXPECT_EQ(GetInQLen(PORT_ESSAI), 0);
     ASSERT_TRUE(l.envoyer("X=4Y=0Z=0B=4\rX=5Y=0Z=0B=4\r"));
-    t0 = Timer();
-    while (GetInQLen(PORT_ESSAI) < 26 && Timer() - t0 < 5.0) {
-    }
+    ASSERT_TRUE(attendre([] { return GetInQLen(PORT_ESSAI) >= 26; }));
     EXPECT_EQ(R6tComLireMesure(0), 1);
     EXPECT_EQ(R6tValG[0], 4.0f);
     EXPECT_EQ(R6tComLireMesure(0), 1);   // without the flush the next line stays
@@ -146,9 +145,10 @@ TEST_F(Liaison, LiveValuesFromTheUnit) {
 TEST_F(Liaison, StopSequence) {
     struct Cas {
         int mode;
-        const char *octets;
+        const char *octets, *journal;
     };
-    const Cas cas[] = {{3, "A "}, {1, " "}};
+    // Each stop byte followed by its pause.
+    const Cas cas[] = {{3, "A ", "A(0.2) (0.2)"}, {1, " ", " (0.2)"}};
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.mode);
         r6tsim::Options o;
@@ -157,20 +157,17 @@ TEST_F(Liaison, StopSequence) {
         connecterUnite();
         R6tComGoTo('1');
         ASSERT_TRUE(unite_->measuring());
-        unite_->clearReceived();
+        effacer();
         R6tComQuitterMesure();
-        double retour = Timer();
-        auto r = unite_->received();
-        EXPECT_EQ(texte(r), c.octets);
-        if (r.size() == 2)
-            aides::pauseAvant(r, 1, 0.2);
-        aides::pauseApres(r, retour, 0.2);
+        EXPECT_EQ(journal(), c.journal);
+        EXPECT_EQ(recu(*unite_), c.octets);
         EXPECT_EQ(R6tG.measuring, 0);
-        EXPECT_FALSE(unite_->measuring());
+        EXPECT_TRUE(attendre([&] { return !unite_->measuring(); }));
         // Not measuring: nothing is sent.
-        unite_->clearReceived();
+        effacer();
         R6tComQuitterMesure();
-        EXPECT_EQ(aides::recuApresPause(*unite_), "");
+        EXPECT_EQ(journal(), "");
+        EXPECT_EQ(texte(unite_->received()), "");
         CloseCom(PORT_ESSAI);
     }
 }
@@ -182,13 +179,14 @@ TEST_F(Liaison, TextReadOutsideTheTextMode) {
     connecterUnite();
     R6tComGoTo('1');
     ASSERT_EQ(R6tG.measuring, 1);
-    unite_->clearReceived();
+    effacer();
     R6tFormerErreur(R6T_ERR_COM, "old", "leftover");   // texts that the new error replaces
     R6tDeplanter();
     EXPECT_EQ(R6tComMesureVisu(1), 0);
-    EXPECT_EQ(texte(unite_->received()), "A ");
+    EXPECT_EQ(journal(), "A(0.2) (0.2)");
+    EXPECT_EQ(recu(*unite_), "A ");
     EXPECT_EQ(R6tG.measuring, 0);
-    EXPECT_FALSE(unite_->measuring());
+    EXPECT_TRUE(attendre([&] { return !unite_->measuring(); }));
     EXPECT_EQ(R6tErreur(), R6T_ERR_IHM);
     EXPECT_STREQ(R6tErreurTitre(), "Mode mesures inconnu !");
     EXPECT_STREQ(R6tErreurMessage(), "");
@@ -336,9 +334,7 @@ TEST_F(Flux, AfterABadFrameTheQueueIsEmptied) {
     acq.frequency = 100;
     // A frame out of step: its tail and the next frame are thrown away.
     ASSERT_TRUE(l.envoyer(octets({0x40, 0, 1, 0x08, 0x00, 0, 0x23}) + octets({0x23, 0x40, 0, 2, 0, 0, 0})));
-    double t0 = Timer();
-    while (GetInQLen(PORT_ESSAI) < 14 && Timer() - t0 < 5.0) {
-    }
+    ASSERT_TRUE(attendre([] { return GetInQLen(PORT_ESSAI) >= 14; }));
     double out[8] = {};
     EXPECT_EQ(R6tLectureBinaire(&acq, out), 0);
     EXPECT_EQ(GetInQLen(PORT_ESSAI), 0);
@@ -353,9 +349,7 @@ TEST_F(Flux, FramesNeedAMeasurementAndAFrameSize) {
     acq.nAxes = 1;
     acq.frequency = 100;
     ASSERT_TRUE(l.envoyer(octets({0x23, 0x40, 0, 1, 0, 0, 0})));
-    double t0 = Timer();
-    while (GetInQLen(PORT_ESSAI) < 7 && Timer() - t0 < 5.0) {
-    }
+    ASSERT_TRUE(attendre([] { return GetInQLen(PORT_ESSAI) >= 7; }));
     double out[8] = {};
     R6tG.measuring = 0;
     int avant = R6tComEchecsTrame();

@@ -5,8 +5,11 @@
 
 namespace {
 
+using aides::attendre;
+using aides::journal;
 using aides::Liaison;
 using aides::PORT_ESSAI;
+using aides::recu;
 
 // Enters the frequency sub-menu of the unit: every 'i' then gives one line
 // beginning with ':', so a reception can be made to succeed on an expected
@@ -73,7 +76,8 @@ TEST_F(Liaison, LineIsStoredWithoutItsTerminator) {
     for (size_t i = 9; i < sizeof BufS; ++i)
         ASSERT_EQ(BufS[i], 0) << i;
     EXPECT_EQ(R6tErreurRsG, 0);
-    EXPECT_EQ(aides::texte(unite_->received()), "7");
+    EXPECT_EQ(journal(), "7");
+    EXPECT_EQ(recu(*unite_), "7");
 }
 
 TEST_F(Liaison, ReplyLongerThanTheBufferIsCutAndContinued) {
@@ -97,15 +101,12 @@ TEST_F(Liaison, ShortFixedCountReadFailsAndKeepsWhatCame) {
     demarrerUnite();
     connecterUnite();
     R6tComEmissionByte('7');   // the unit answers "7\r: = 100Hz\r", 12 bytes
-    double t0 = Timer();
     EXPECT_EQ(R6tComReception(20, 0, 0), 0);
-    double duree = Timer() - t0;
     EXPECT_EQ(std::string(BufS, 12), "7\r: = 100Hz\r");
     EXPECT_EQ(BufS[12], 0);
     EXPECT_NE(R6tErreurRsG, 0);
     EXPECT_EQ(R6tComEchecs(), 1);
-    EXPECT_GE(duree, 1.0 - aides::GIGUE);
-    EXPECT_LT(duree, 1.0 + aides::MARGE);
+    EXPECT_EQ(journal(), "7{1}");   // the read ended by the link's time-out
 }
 
 TEST_F(Liaison, FixedCountReadSucceedsOnTheExactCount) {
@@ -123,9 +124,7 @@ TEST_F(Liaison, SendFlushesWhatWasNotRead) {
     R6tComEmissionByte('7');
     ASSERT_GT(R6tComReception(0, 13, '7'), 0);
     // ": = 100Hz" stays unread; the next command's reply comes first.
-    double t0 = Timer();
-    while (GetInQLen(PORT_ESSAI) < 10 && Timer() - t0 < 5.0) {
-    }
+    ASSERT_TRUE(attendre([] { return GetInQLen(PORT_ESSAI) >= 10; }));
     R6tComEmissionByte('i');
     EXPECT_GT(R6tComReception(0, 13, 0), 0);
     EXPECT_STREQ(BufS, ": = 150Hz");
@@ -174,11 +173,8 @@ TEST_F(Liaison, SendRecordsTheWriteAndSendsOneByte) {
     R6tComEmissionByte('\xE9');
     EXPECT_EQ(R6tErreurRsG, 0);
     R6tComEmissionStr("ab\0c", 4);
-    // Wait for the peer to take the five bytes.
-    double t0 = Timer();
-    while (l.recu().size() < 5 && Timer() - t0 < 5.0) {
-    }
-    EXPECT_EQ(l.recu(), std::string("\xE9" "ab\0c", 5));
+    EXPECT_EQ(journal(), "\\xE9ab\\x00c");
+    EXPECT_EQ(recu(l), std::string("\xE9" "ab\0c", 5));
     EXPECT_EQ(R6tErreur(), 0);
 }
 
@@ -189,16 +185,15 @@ TEST_F(Liaison, SendOnAPortThatStaysBusy) {
     aides::LigneScriptee &l = demarrerLigne();
     ASSERT_TRUE(ouvrirPort());
     l.raccrocher();
-    double t0 = Timer();
-    while (GetComStat(PORT_ESSAI) == 0 && Timer() - t0 < 5.0) {
-    }
-    ASSERT_NE(GetComStat(PORT_ESSAI), 0);
+    ASSERT_TRUE(attendre([] { return GetComStat(PORT_ESSAI) != 0; }));
     R6tErreurRsG = -77;
-    t0 = Timer();
+    const double t0 = Timer();
     R6tComEmissionByte('M');
-    double duree = Timer() - t0;
-    EXPECT_GE(duree, 0.5 - aides::GIGUE);
-    EXPECT_LT(duree, 0.5 + aides::MARGE);
+    const double duree = Timer() - t0;
+    // The status is polled for half a second (at least), then nothing is written.
+    EXPECT_GE(duree, 0.5);
+    EXPECT_LT(duree, aides::ATTENTE_MAX);
+    EXPECT_EQ(journal(), "");
     EXPECT_EQ(R6tErreurRsG, -77);
     EXPECT_EQ(R6tErreur(), R6T_ERR_COM);
     EXPECT_STREQ(R6tErreurTitre(), "DEFAUT DE COMMUNICATION AVEC R-6T");

@@ -2,6 +2,8 @@
 // simulated unit.
 
 #include "platform/serial/serial.h"
+#include "platform/util/util.h"
+#include "platform/util/util_probe.h"
 #include "tools/r6tsim/r6tsim.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,27 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// Longest wait for something expected to happen: only a guard against a
+// hang, never reached by a loaded machine.
+constexpr double kPatience = 30.0;
+
+namespace probe = r6tutil::probe;
+
+// Time-outs the journal holds, as their seconds.
+std::vector<double> timeOuts() {
+    std::vector<double> t;
+    for (const probe::Event &e : probe::journal())
+        if (e.kind == probe::Event::TimeOut)
+            t.push_back(e.seconds);
+    return t;
+}
+
+// Records the journal for the scope.
+struct Journal {
+    Journal() { probe::startJournal(); }
+    ~Journal() { probe::stopJournal(); }
+};
 
 // The test program doubles as "another program" using a port: started with
 // R6T_SERIAL_CHILD=try:<n> it opens port n, prints the result and closes it;
@@ -150,19 +173,30 @@ public:
             done += static_cast<size_t>(n);
         }
     }
-    // What the port wrote, until nothing came for quietSeconds.
-    std::string receive(double quietSeconds = 0.2) {
+    // What the port wrote: at least count bytes (waiting for them at most
+    // kPatience), and whatever else is already in the line. A poll that finds
+    // nothing first takes in what the terminal still has on its way, so what
+    // is in the line when this returns is all the port wrote so far.
+    std::string receive(size_t count) {
         std::string got;
         char buf[4096];
+        const auto t0 = Clock::now();
         for (;;) {
+            const bool more = got.size() < count;
+            const int wait = more ? std::max(0, static_cast<int>((kPatience - since(t0)) * 1000)) : 0;
             pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(quietSeconds * 1000)) <= 0 || !(p.revents & POLLIN))
+            if (::poll(&p, 1, wait) <= 0 || !(p.revents & POLLIN))
                 return got;
             ssize_t n = ::read(master_, buf, sizeof buf);
             if (n <= 0)
                 return got;
             got.append(buf, static_cast<size_t>(n));
         }
+    }
+    // True once the line holds off the writer: nothing more fits in it.
+    bool full() const {
+        pollfd p{master_, POLLOUT, 0};
+        return ::poll(&p, 1, 0) == 0;
     }
     void hangUp() {
         if (master_ >= 0)
@@ -179,7 +213,7 @@ private:
 };
 
 // Waits until the port's input queue holds at least count bytes.
-bool waitForQueue(int port, int count, double seconds = 10.0) {
+bool waitForQueue(int port, int count, double seconds = kPatience) {
     auto t0 = Clock::now();
     while (GetInQLen(port) < count) {
         if (since(t0) > seconds)
@@ -260,7 +294,7 @@ TEST(SerialErrors, MissingDevicesFailFastForTheWholeScan) {
     auto t0 = Clock::now();
     for (int port = 1; port <= 64; ++port)
         EXPECT_EQ(RS232_CannotOpenPort, OpenCom(port, "")) << port;
-    EXPECT_LT(since(t0), 5.0);
+    EXPECT_LT(since(t0), kPatience) << "no open waits for a device";
     EXPECT_EQ(RS232_CannotOpenPort, ReturnRS232Err());
     // A path that is not a device does not open either.
     EnvVar file(comVar(3), "/etc/passwd");
@@ -391,21 +425,45 @@ TEST_F(SerialPortTest, AnotherProgramCannotOpenAPortWeHold) {
     EXPECT_EQ(0, again.result());
 }
 
+// Each read waits at least the port's time-out, and ends by it once: the
+// journal shows one time-out of the port's own seconds per read.
 TEST_F(SerialPortTest, ReadOnASilentPortWaitsForTheTimeOut) {
     open(0.4);
+    Journal j;
     char buf[16];
     auto t0 = Clock::now();
     EXPECT_EQ(0, ComRdTerm(kPort, buf, 15, 13));
-    double waited = since(t0);
+    EXPECT_GE(since(t0), 0.4);
     EXPECT_EQ(RS232_Timeout, ReturnRS232Err());
-    EXPECT_GT(waited, 0.35);
-    EXPECT_LT(waited, 5.0);
+    EXPECT_EQ("{0.4}", probe::journalText());
     t0 = Clock::now();
     EXPECT_EQ(0, ComRd(kPort, buf, 7));
-    waited = since(t0);
+    EXPECT_GE(since(t0), 0.4);
     EXPECT_EQ(RS232_Timeout, ReturnRS232Err());
-    EXPECT_GT(waited, 0.35);
-    EXPECT_LT(waited, 5.0);
+    EXPECT_EQ("{0.4}{0.4}", probe::journalText());
+}
+
+// The journal keeps, in the caller's order, the bytes written to each port,
+// the pauses asked between them and the reads that ended by the time-out;
+// nothing of a call that wrote nothing.
+TEST_F(SerialPortTest, JournalOfWritesPausesAndTimeOuts) {
+    open(0.25);
+    Journal j;
+    EXPECT_EQ(2, ComWrt(kPort, "ab", 2));
+    Delay(0.05);
+    EXPECT_EQ(1, ComWrtByte(kPort, 0));
+    char buf[8];
+    EXPECT_EQ(0, ComRdTerm(kPort, buf, 7, 13));
+    pty.send("xy");
+    EXPECT_EQ(2, ComRd(kPort, buf, 2));   // complete: no time-out
+    EXPECT_EQ(0, ComWrt(kPort, "", 0));
+    EXPECT_EQ(RS232_PortNotOpen, ComWrt(kPort + 1, "zz", 2));
+    EXPECT_EQ(1, ComWrtByte(kPort, '('));
+    EXPECT_EQ("ab(0.05)\\x00{0.25}\\x28", probe::journalText());
+    EXPECT_EQ(std::string("ab\0(", 4), probe::journalBytes(kPort));
+    EXPECT_EQ(std::string("ab\0(", 4), probe::journalBytes());
+    EXPECT_EQ("", probe::journalBytes(kPort + 1));
+    EXPECT_EQ(std::string("ab\0(", 4), pty.receive(4));
 }
 
 TEST_F(SerialPortTest, TimedOutReadsKeepThePartialData) {
@@ -475,7 +533,7 @@ TEST_F(SerialPortTest, EveryByteValuePassesUnchanged) {
     EXPECT_EQ(all, got);
     // And the other way.
     EXPECT_EQ(256, ComWrt(kPort, all.data(), 256));
-    EXPECT_EQ(all, pty.receive());
+    EXPECT_EQ(all, pty.receive(256));
 }
 
 TEST_F(SerialPortTest, LineReadsStopAtTheTerminator) {
@@ -578,7 +636,11 @@ TEST_F(SerialPortTest, WithHandshakeTheSenderIsHeldOffAndNothingIsLost) {
         sent = true;
     });
     EXPECT_TRUE(waitForQueue(kPort, 40000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The sender stops once the line is full; it never gets to the end.
+    auto t0 = Clock::now();
+    while (!sent.load() && !pty.full() && since(t0) < kPatience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(pty.full()) << "the line holds the sender off while the queue is full";
     EXPECT_FALSE(sent.load()) << "the line holds the sender off while the queue is full";
     EXPECT_LE(GetInQLen(kPort), 40000);
     std::string got(data.size(), 0);
@@ -597,7 +659,7 @@ TEST_F(SerialPortTest, WithoutHandshakeAFullQueueReportsOverflowOnce) {
     // Give the rest time to arrive and be dropped.
     auto t0 = Clock::now();
     int stat = 0;
-    while ((stat = GetComStat(kPort)) == 0 && since(t0) < 10.0)
+    while ((stat = GetComStat(kPort)) == 0 && since(t0) < kPatience)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(RS232_STAT_INQ_OVERFLOW, stat);
     EXPECT_EQ(0, GetComStat(kPort)) << "reported since the last query only";
@@ -614,7 +676,7 @@ TEST_F(SerialPortTest, WritesReachTheLine) {
     EXPECT_EQ(5, ComWrt(kPort, "hello", 5));
     EXPECT_EQ(0, ComWrt(kPort, "", 0));
     EXPECT_EQ(0, ReturnRS232Err());
-    EXPECT_EQ("Mxhello", pty.receive());
+    EXPECT_EQ("Mxhello", pty.receive(7));
     EXPECT_EQ(RS232_InvalidParameter, ComWrt(kPort, "abc", -1));
     EXPECT_EQ(RS232_InvalidParameter, ComRd(kPort, nullptr, 3));
     EXPECT_EQ(RS232_InvalidParameter, ComRdTerm(kPort, nullptr, 3, 13));
@@ -630,36 +692,42 @@ TEST_F(SerialPortTest, AWriteIsOfferedToTheLineEvenWithNoTimeLeft) {
     EXPECT_EQ(0, ReturnRS232Err());
     EXPECT_EQ(5, ComWrt(kPort, "hello", 5));
     EXPECT_EQ(0, ReturnRS232Err());
-    EXPECT_EQ("Mhello", pty.receive());
+    EXPECT_EQ("Mhello", pty.receive(6));
 }
 
 TEST_F(SerialPortTest, WriteHeldByTheLineTimesOutAndCloseDiscardsIt) {
     open(0.3);
     // Nobody reads the master side: the line fills up and holds the rest.
     const std::string data = pattern(4 << 20);
+    Journal j;
     auto t0 = Clock::now();
     int n = ComWrt(kPort, data.data(), static_cast<int>(data.size()));
-    double waited = since(t0);
+    EXPECT_GE(since(t0), 0.3);
     EXPECT_EQ(RS232_Timeout, ReturnRS232Err());
     EXPECT_GE(n, 0);
     EXPECT_LT(n, static_cast<int>(data.size()));
-    EXPECT_GT(waited, 0.25);
-    EXPECT_LT(waited, 10.0);
+    EXPECT_EQ(std::vector<double>{0.3}, timeOuts()) << "one time-out, the port's";
+    // A close that waited for the held output would wait for ever (nobody
+    // reads) or the driver's closing wait, 30 s by default.
     t0 = Clock::now();
     EXPECT_EQ(0, CloseCom(kPort));
-    EXPECT_LT(since(t0), 5.0) << "the close does not wait for the held output";
-    std::string drained = pty.receive(0.3);
+    EXPECT_LT(since(t0), 20.0) << "the close does not wait for the held output";
+    std::string drained = pty.receive(0);
     EXPECT_LE(drained.size(), static_cast<size_t>(n)) << "bytes not written were discarded";
     EXPECT_EQ(data.substr(0, drained.size()), drained);
 }
 
+// The reads below have a time-out far longer than the guard: one that waited
+// for it instead of seeing the loss would fail, whatever the load.
 TEST_F(SerialPortTest, HangUpGivesPortLostWithoutWaiting) {
-    open(5.0);
+    open(4 * kPatience);
+    Journal j;
     pty.hangUp();
     char buf[8];
     auto t0 = Clock::now();
     EXPECT_EQ(RS232_PortLost, ComRdTerm(kPort, buf, 7, 13));
-    EXPECT_LT(since(t0), 4.0);
+    EXPECT_LT(since(t0), kPatience);
+    EXPECT_TRUE(timeOuts().empty());
     EXPECT_EQ(RS232_PortLost, ReturnRS232Err());
     EXPECT_EQ(RS232_PortLost, ComWrtByte(kPort, 'M'));
     EXPECT_NE(0, GetComStat(kPort));
@@ -668,8 +736,35 @@ TEST_F(SerialPortTest, HangUpGivesPortLostWithoutWaiting) {
     EXPECT_EQ(RS232_PortNotOpen, CloseCom(kPort));
 }
 
+// Bytes that arrived before the line hung up stay readable once the loss is
+// known; only then do reads report it.
+TEST_F(SerialPortTest, BytesReceivedBeforeAHangUpAreStillRead) {
+    open(4 * kPatience);
+    pty.send("#@abc\rline\rtail");
+    ASSERT_TRUE(waitForQueue(kPort, 15));
+    pty.hangUp();
+    auto t0 = Clock::now();
+    while (GetComStat(kPort) == 0 && since(t0) < kPatience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(RS232_PortLost, GetComStat(kPort)) << "the loss is known";
+    char buf[16] = {};
+    EXPECT_EQ(2, ComRd(kPort, buf, 2));
+    EXPECT_EQ(RS232_NoError, ReturnRS232Err());
+    EXPECT_EQ("#@", std::string(buf, 2));
+    EXPECT_EQ(3, ComRdTerm(kPort, buf, 15, 13));
+    EXPECT_EQ("abc", std::string(buf, 3));
+    EXPECT_EQ(4, ComRdTerm(kPort, buf, 15, 13));
+    EXPECT_EQ("line", std::string(buf, 4));
+    // What is left holds no terminator, and is fewer bytes than asked.
+    EXPECT_EQ(RS232_PortLost, ComRd(kPort, buf, 8));
+    EXPECT_EQ(RS232_PortLost, ReturnRS232Err());
+    EXPECT_EQ("tail", std::string(buf, 4));
+    EXPECT_EQ(RS232_PortLost, ComRdTerm(kPort, buf, 15, 13));
+}
+
 TEST_F(SerialPortTest, HangUpDuringAReadEndsItEarly) {
-    open(5.0);
+    open(4 * kPatience);
+    Journal j;
     std::thread later([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         pty.hangUp();
@@ -681,7 +776,8 @@ TEST_F(SerialPortTest, HangUpDuringAReadEndsItEarly) {
     later.join();
     EXPECT_EQ(RS232_PortLost, n);
     EXPECT_EQ(RS232_PortLost, ReturnRS232Err());
-    EXPECT_LT(waited, 4.0);
+    EXPECT_LT(waited, kPatience);
+    EXPECT_TRUE(timeOuts().empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -755,12 +851,12 @@ TEST_F(SerialUnitTest, SilentUnitCostsOneTimeOutPerRead) {
     start(o);
     open();
     send('M');
+    Journal j;
     auto t0 = Clock::now();
     EXPECT_EQ("", line());
-    double waited = since(t0);
+    EXPECT_GE(since(t0), 1.0);
     EXPECT_EQ(RS232_Timeout, ReturnRS232Err());
-    EXPECT_GT(waited, 0.9);
-    EXPECT_LT(waited, 6.0);
+    EXPECT_EQ("{1}", probe::journalText()) << "one time-out, the port's";
 }
 
 TEST_F(SerialUnitTest, BinaryFramesArriveInOrderWithoutFlushes) {
@@ -789,7 +885,7 @@ TEST_F(SerialUnitTest, BinaryFramesArriveInOrderWithoutFlushes) {
     send('A');
     send(' ');
     auto t0 = Clock::now();
-    while (unit->measuring() && since(t0) < 5.0)
+    while (unit->measuring() && since(t0) < kPatience)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(unit->measuring());
 }
@@ -800,14 +896,15 @@ TEST_F(SerialUnitTest, UnitHangUpGivesPortLost) {
     send('M');
     EXPECT_EQ("M", line());
     unit->hangUp();
-    auto t0 = Clock::now();
+    Journal j;
     char buf[4096];
     int n = 0;
-    // The rest of the menu may still be read; then the loss shows.
+    // The rest of the menu may still be read; then the loss shows, and no
+    // read waits for its time-out.
     for (int i = 0; i < 20 && n >= 0; ++i)
         n = ComRdTerm(kPort, buf, 4095, 13);
     EXPECT_EQ(RS232_PortLost, n);
-    EXPECT_LT(since(t0), 5.0);
+    EXPECT_TRUE(timeOuts().empty());
     EXPECT_EQ(0, CloseCom(kPort));
 }
 

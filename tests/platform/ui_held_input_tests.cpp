@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/util/util.h"
+
 #include <unistd.h>
 
 using namespace uitest;
@@ -38,8 +40,11 @@ TEST_F(UiHeldInput, ClickHeldBackByAFlushIsDeliveredAtTheNextPolls) {
         usleep(300000);
         // ...then a flush takes it from the X connection but keeps it for later.
         ProcessDrawEvents();
+        // No other X event comes; polling for long (a guard of 30 s) does not
+        // deliver a click that waits for one.
         bool committed = false;
-        for (int i = 0; i < 500 && !committed; ++i) {
+        const double t0 = Timer();
+        while (!committed && Timer() - t0 < 30.0) {
             int panel = 0, control = 0;
             committed = GetUserEvent(0, &panel, &control) == EVENT_COMMIT && panel == p && control == 3;
         }

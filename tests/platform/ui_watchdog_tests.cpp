@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <sys/resource.h>
+
 using namespace uitest;
 
 namespace {
@@ -104,29 +106,35 @@ double processCpuSeconds() {
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
+long voluntarySwitches() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
 // An idle loop polling without end (as every window of the programs does)
-// costs little of a core: the poll waits about a millisecond for the window
-// system when nothing is pending. The budget is 5 % (bench_ui_idle measures
-// it); this bound allows for a loaded shared machine and still fails a loop
-// that spins, which takes the whole core.
-TEST_F(UiWatchdog, IdlePollLoopUsesLittleCpu) {
+// costs little of a core: when nothing is pending, each pass waits for the
+// window system (about a millisecond) instead of spinning. A pass that waits
+// puts the thread to sleep, which the system counts as a voluntary switch;
+// a spinning loop makes almost none, however loaded the machine. The share
+// of a core it costs is the benchmark's (bench_ui_idle), printed here only.
+TEST_F(UiWatchdog, IdlePollLoopWaitsInsteadOfSpinning) {
     const int p = load(0, 1);
     ASSERT_EQ(DisplayPanel(p), 0);
     pollPasses(50);
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
-    long passes = 0;
-    while (std::chrono::steady_clock::now() - wallStart < std::chrono::milliseconds(1500)) {
+    const long switchesStart = voluntarySwitches();
+    const long passes = 500;
+    for (long i = 0; i < passes; ++i)
         GetUserEvent(0, nullptr, nullptr);
-        ++passes;
-    }
+    const long sleeps = voluntarySwitches() - switchesStart;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double share = (processCpuSeconds() - cpuStart) / wall;
-    RecordProperty("cpu_share_percent", static_cast<int>(share * 100));
-    std::printf("idle poll loop: %ld passes in %.2f s, %.1f %% of one core\n", passes, wall, share * 100);
-    EXPECT_GT(passes, 0);
-    EXPECT_LT(share, 0.25);
+    std::printf("idle poll loop: %ld passes in %.2f s, %ld waits, %.1f %% of one core\n", passes, wall, sleeps,
+                share * 100);
+    EXPECT_GE(sleeps, passes / 2) << "the idle passes do not wait";
 }
 
 }  // namespace

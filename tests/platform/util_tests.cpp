@@ -1,5 +1,6 @@
 // Directories, time, date and launched programs of the run-time utilities.
 #include "platform/util/util.h"
+#include "platform/util/util_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +135,69 @@ TEST(UtilTime, TimerIsSteadyAndDelayBlocksAtLeastItsTime) {
     auto s0 = std::chrono::steady_clock::now();
     Delay(0.05);
     EXPECT_GE(std::chrono::steady_clock::now() - s0, std::chrono::milliseconds(50));
+}
+
+// The journal keeps each pause as it was asked, in order, whatever its
+// value, only while recording; Delay sleeps as before meanwhile.
+TEST(UtilProbe, JournalKeepsEachPauseAsAsked) {
+    namespace probe = r6tutil::probe;
+    Delay(0.01);
+    probe::startJournal();
+    EXPECT_TRUE(probe::journal().empty()) << "nothing before the start";
+    const double t0 = Timer();
+    Delay(0.2);
+    EXPECT_GE(Timer() - t0, 0.2);
+    Delay(0.05);
+    Delay(0.0);
+    Delay(-1.0);
+    Delay(1.0 / 3.0);
+    const std::vector<probe::Event> j = probe::journal();
+    const double asked[] = {0.2, 0.05, 0.0, -1.0, 1.0 / 3.0};
+    ASSERT_EQ(j.size(), 5u);
+    for (size_t i = 0; i < j.size(); ++i) {
+        EXPECT_EQ(j[i].kind, probe::Event::Pause) << i;
+        EXPECT_EQ(j[i].seconds, asked[i]) << i;
+    }
+    EXPECT_EQ(probe::journalText(), "(0.2)(0.05)(0)(-1)(0.3333333333333333)");
+    EXPECT_EQ(probe::journalBytes(), "");
+    probe::clearJournal();
+    Delay(0.001);
+    EXPECT_EQ(probe::journalText(), "(0.001)");
+    probe::stopJournal();
+    Delay(0.001);
+    EXPECT_TRUE(probe::journal().empty());
+    probe::startJournal();
+    EXPECT_TRUE(probe::journal().empty()) << "a new start begins empty";
+    probe::stopJournal();
+}
+
+// The hook runs at each recorded pause, on the caller's thread, once the
+// pause is in the journal and before it is slept; stopping forgets it.
+TEST(UtilProbe, HookRunsAtEachPauseBeforeItIsSlept) {
+    namespace probe = r6tutil::probe;
+    std::vector<std::string> seen;
+    std::vector<double> startedAt;
+    const std::thread::id caller = std::this_thread::get_id();
+    probe::startJournal();
+    probe::onPause([&](double s) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        seen.push_back(probe::journalText() + "@" + std::to_string(s));
+        startedAt.push_back(Timer());
+    });
+    const double t0 = Timer();
+    Delay(0.2);
+    const double t1 = Timer();
+    Delay(0.05);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "(0.2)@0.200000");
+    EXPECT_EQ(seen[1], "(0.2)(0.05)@0.050000");
+    EXPECT_LT(startedAt[0] - t0, t1 - t0) << "before the sleep";
+    EXPECT_GE(t1 - startedAt[0], 0.2) << "the whole pause still slept after the hook";
+    probe::stopJournal();
+    probe::startJournal();
+    Delay(0.001);
+    EXPECT_EQ(seen.size(), 2u) << "the hook is forgotten";
+    probe::stopJournal();
 }
 
 TEST(UtilTime, DateAndTimeAreLocal) {

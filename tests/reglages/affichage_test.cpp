@@ -511,7 +511,7 @@ TEST_F(Affichage, DeviceViewReadsTheUnitsMenu) {
     });
     ScriptedUser::Click(UIR, 12, 4);
     R6tAfficherParam(FR6tG);
-    EXPECT_EQ(unite_->receivedText(), "M");
+    EXPECT_EQ(aides::recu(*unite_), "M");
     EXPECT_EQ(v[0], 2);
     EXPECT_EQ(v[1], 2);
     EXPECT_EQ(v[2], 250);

@@ -93,7 +93,7 @@ protected:
     }
 
     int espaces() const {
-        std::string r = unite_->receivedText();
+        std::string r = aides::recu(*unite_);
         return int(std::count(r.begin(), r.end(), ' '));
     }
 
@@ -176,7 +176,7 @@ TEST_F(Etalon, MenuShowsTheUnitsFreshRangeAndCalibration) {
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 0);
     EXPECT_EQ(ScriptedUser::FindPanel(UIR, 13), 0);
     EXPECT_NE(actif, menu);
-    EXPECT_EQ(unite_->receivedText(), "M3x");
+    EXPECT_EQ(aides::recu(*unite_), "M3x");
     EXPECT_EQ(R6tG.calibratedCalibre, 0);
 }
 
@@ -200,7 +200,7 @@ TEST_F(Etalon, RangeWrittenFromTheMenuBringsTheWarningBack) {
     EXPECT_EQ(unite_->calibre(), 2);
     EXPECT_EQ(R6tG.calibre, 2);
     EXPECT_EQ(R6tG.calibratedCalibre, 1);
-    EXPECT_EQ(unite_->receivedText(), "M3x42");
+    EXPECT_EQ(aides::recu(*unite_), "M3x42");
     EXPECT_EQ(menuGrise, 0);
     EXPECT_EQ(parentGrise, 1);
     EXPECT_EQ(actif, menu);
@@ -212,12 +212,12 @@ TEST_F(Etalon, RangeWrittenFromTheMenuBringsTheWarningBack) {
     EXPECT_EQ(p.titre, TITRE);
 
     // Back to 1.5 g: calibrated again.
-    unite_->clearReceived();
+    effacer();
     ScriptedUser::Type(UIR, 13, 10, "1");
     ScriptedUser::Click(UIR, 13, 13);
     EXPECT_EQ(R6tMenuEtalon(parent_), 0);
     EXPECT_EQ(unite_->calibre(), 1);
-    EXPECT_EQ(unite_->receivedText(), "M3x41");
+    EXPECT_EQ(aides::recu(*unite_), "M3x41");
     EXPECT_EQ(R6tCalibreModif(parent_), 0);
     EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);
 }
@@ -261,7 +261,10 @@ TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
     EXPECT_EQ(R6tErreur(), 0);
     // The unit received the menu's reads, its wizard command and eight
     // spaces (the last one is on the line before this read's command).
-    EXPECT_EQ(unite_->receivedText(), "M3x3        3x");
+    EXPECT_EQ(aides::recu(*unite_), "M3x3        3x");
+    // The menu's reads close their box with its half second; the wizard's
+    // spaces have no pause, before or after.
+    EXPECT_EQ(aides::journal(), "M3x(0.2)(0.5)" "3        " "3x(0.2)");
     EXPECT_EQ(espaces(), 8);
     EXPECT_NEAR(R6tG.calib[0], 2048, 10);
     EXPECT_NEAR(R6tG.calib[1], 410, 10);
@@ -346,11 +349,7 @@ TEST_F(Etalon, WizardWithoutNumbersMarksNothing) {
         EXPECT_EQ(R6tG.calib[i], attendu[i]) << i;
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(lu[size_t(i)].valeur, 0) << "step " << i + 1;
-    // The last space may still be on its way.
-    for (int i = 0; i < 100 && ligne.recu().size() < 9; ++i)
-        Delay(0.02);
-    Delay(0.05);
-    EXPECT_EQ(ligne.recu(), "3        ");
+    EXPECT_EQ(aides::recu(ligne), "3        ");
 }
 
 TEST_F(Etalon, WizardWithoutAUnitReadsNothingAndMarksNothing) {

@@ -4,6 +4,7 @@
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
+#include "platform/util/util_probe.h"
 #include "support_test.h"
 
 #include <gtest/gtest.h>
@@ -178,16 +179,26 @@ TEST_F(Openers, LauncherWaitsForTheProgramToEnd) {
     chmod(prog.c_str(), 0755);
     SetWaitCursor(0);
     const double t0 = Timer();
+    r6tutil::probe::startJournal();
     GenLancerApplication(prog.c_str(), 1);
+    const std::string j = r6tutil::probe::journalText();
+    r6tutil::probe::stopJournal();
     EXPECT_TRUE(exists(end));   // it returned only once the program had ended
     EXPECT_GE(Timer() - t0, 2.3);
+    // Short pauses while it runs, then the two seconds.
+    ASSERT_GE(j.size(), 3u);
+    EXPECT_EQ(j.substr(j.size() - 3), "(2)") << j;
+    EXPECT_NE(j.find("(0.005)"), std::string::npos) << j;
     EXPECT_EQ(ScriptedUser::WaitCursorOn(), 0);
 }
 
 TEST_F(Openers, FailedLaunchStillPausesAndGivesNoMessage) {
     const int before = ScriptedUser::MessagePopupCount();
     const double t0 = Timer();
+    r6tutil::probe::startJournal();
     GenLancerApplication((dir_ + "/missing.exe").c_str(), 1);
+    EXPECT_EQ(r6tutil::probe::journalText(), "(2)");
+    r6tutil::probe::stopJournal();
     EXPECT_GE(Timer() - t0, 2.0);
     EXPECT_EQ(ScriptedUser::MessagePopupCount(), before);
     EXPECT_EQ(ScriptedUser::WaitCursorOn(), 0);

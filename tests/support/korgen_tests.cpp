@@ -5,6 +5,7 @@
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
+#include "platform/util/util_probe.h"
 #include "support_test.h"
 
 #include <gtest/gtest.h>
@@ -414,15 +415,17 @@ TEST_F(KorBox, TopLevelWaitBoxDimsAndUndimsNothing) {
 }
 
 TEST_F(KorBox, WaitBoxCloseDelaysOnlyWhenABoxIsOpen) {
-    // None open: no delay at all (a minute asked, far less allowed).
-    double t0 = Timer();
+    // None open: no pause is asked at all.
+    r6tutil::probe::startJournal();
     KorFermerWait(1, 60.0);
-    EXPECT_LT(Timer() - t0, 30.0);
+    EXPECT_EQ(r6tutil::probe::journalText(), "");
 
     KorWait(parent_, "Ecriture");
-    t0 = Timer();
+    const double t0 = Timer();
     KorFermerWait(1, 0.3);
     EXPECT_GE(Timer() - t0, 0.3);
+    EXPECT_EQ(r6tutil::probe::journalText(), "(0.3)");
+    r6tutil::probe::stopJournal();
     EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
 }
 

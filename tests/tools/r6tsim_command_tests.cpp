@@ -50,8 +50,9 @@ public:
             ::close(out_);
     }
     bool started() const { return pid_ > 0; }
-    // One line of its standard output, waiting up to seconds.
-    std::string line(double seconds = 10.0) {
+    // One line of its standard output, waiting up to seconds (a guard
+    // against a hang only).
+    std::string line(double seconds = 30.0) {
         std::string l;
         for (;;) {
             pollfd p{out_, POLLIN, 0};
@@ -106,6 +107,20 @@ TEST(SimCommand, TheProgramTalksToTheUnitWithTheOptionsGiven) {
     EXPECT_EQ(0, p.wait());
 }
 
+// The unit hangs up once the program has read its third line: the program
+// reads those three, then the end of the line.
+TEST(SimCommand, HangsUpAfterTheLinesGiven) {
+    Process p({kSim, "--hang-up-lines", "3", "--port", "12", "--", "/bin/sh", "-c",
+               "exec 3<>\"$R6T_COM12\"; printf M >&3; cat <&3 2>/dev/null | tr '\\r' '\\n'; echo end"});
+    ASSERT_TRUE(p.started());
+    p.line();
+    EXPECT_EQ("M", p.line());
+    EXPECT_EQ("==== 3-Axis Accelerometer ====", p.line());
+    EXPECT_EQ("KORVANEL R-6T v4.2", p.line());
+    EXPECT_EQ("end", p.line());
+    EXPECT_EQ(0, p.wait());
+}
+
 TEST(SimCommand, ServesUntilTerminated) {
     Process p({kSim, "--mode", "Bin", "--frequency", "20"});
     ASSERT_TRUE(p.started());
@@ -117,7 +132,7 @@ TEST(SimCommand, ServesUntilTerminated) {
     std::string reply;
     while (std::count(reply.begin(), reply.end(), '\r') < 11) {
         pollfd pf{fd, POLLIN, 0};
-        ASSERT_GT(::poll(&pf, 1, 5000), 0) << reply;
+        ASSERT_GT(::poll(&pf, 1, 30000), 0) << reply;
         char buf[512];
         ssize_t n = ::read(fd, buf, sizeof buf);
         ASSERT_GT(n, 0);
@@ -143,13 +158,14 @@ TEST(SimCommand, ExitCodesForBadUse) {
         {{"--mode", "Graph"}, 2},
         {{"--channels", "XYZ"}, 2},
         {{"--stop-after"}, 2},
-        {{"--hang-up", "-1"}, 2},
+        {{"--hang-up-lines", "-1"}, 2},
+        {{"--hang-up-frames", "2.5"}, 2},
         {{"--frequency", "33", "--port", "1", "--", "/bin/true"}, 1},   // not in the unit's table
         {{"--port", "1", "--", "/nonexistent/program"}, 127},
         {{"--port", "1", "--", "/bin/sh", "-c", "kill -TERM $$"}, 128 + SIGTERM},
         {{"--help"}, 0},
         {{"--silent", "--garbled", "--fast", "--drop", "5", "--bad-frames", "3", "--stop-after", "4",
-          "--hang-up", "2.5", "--calibre", "2", "--channels", "X-Z--", "--threshold", "4000",
+          "--hang-up-lines", "9", "--hang-up-frames", "0", "--calibre", "2", "--channels", "X-Z--", "--threshold", "4000",
           "--threshold-step", "50", "--calib", "1,2,3,4,5,6", "--port", "64", "--", "/bin/true"}, 0},
     };
     for (const Case &c : cases) {

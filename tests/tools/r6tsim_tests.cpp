@@ -55,8 +55,9 @@ public:
         ::tcflush(fd_, TCIFLUSH);
         pending_.clear();
     }
-    // One line without its CR, or nothing when none ends within the time.
-    std::optional<std::string> line(double seconds = 2.0) {
+    // One line without its CR, or nothing when none ends within the time
+    // (by default a guard against a hang only).
+    std::optional<std::string> line(double seconds = 30.0) {
         auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         for (;;) {
             size_t cr = pending_.find('\r');
@@ -69,7 +70,7 @@ public:
                 return std::nullopt;
         }
     }
-    std::vector<std::string> lines(int count, double seconds = 2.0) {
+    std::vector<std::string> lines(int count, double seconds = 30.0) {
         std::vector<std::string> out;
         for (int i = 0; i < count; ++i) {
             auto l = line(seconds);
@@ -80,7 +81,7 @@ public:
         return out;
     }
     // Exactly count bytes, or what came before the time ran out.
-    std::string bytes(size_t count, double seconds = 2.0) {
+    std::string bytes(size_t count, double seconds = 30.0) {
         auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         while (pending_.size() < count && fill(deadline)) {
         }
@@ -88,7 +89,9 @@ public:
         pending_.erase(0, b.size());
         return b;
     }
-    // Everything until nothing came for quietSeconds.
+    // Everything until nothing came for quietSeconds. Once the unit has
+    // taken a byte (settle) what it answered is in the line: a poll that
+    // finds nothing first takes in what the terminal still has on its way.
     std::string drain(double quietSeconds = 0.3) {
         for (;;) {
             auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(quietSeconds));
@@ -160,10 +163,11 @@ protected:
         link->send("M");
         return link->lines(11);
     }
-    // Waits until the unit has taken the bytes sent so far.
+    // Waits until the unit has taken the bytes sent so far and written what
+    // it answered to them.
     void settle(size_t receivedCount) {
         auto t0 = Clock::now();
-        while (unit->received().size() < receivedCount && Clock::now() - t0 < std::chrono::seconds(5))
+        while (unit->received().size() < receivedCount && Clock::now() - t0 < std::chrono::seconds(30))
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         EXPECT_EQ(receivedCount, unit->received().size());
     }
@@ -579,7 +583,7 @@ TEST_F(SimTest, FastFramesRunTheCounterAroundItsRange) {
     // At 1 Hz this would take most of a day.
     int expected = 0;
     for (int k = 0; k < 70000; ++k) {
-        std::string f = link->bytes(11, 10.0);
+        std::string f = link->bytes(11);
         ASSERT_EQ(11u, f.size()) << k;
         ASSERT_EQ("#@", f.substr(0, 2)) << k;
         int counter = static_cast<unsigned char>(f[2]) * 256 + static_cast<unsigned char>(f[3]);
@@ -668,8 +672,10 @@ TEST_F(SimTest, StopsAnsweringAfterSomeLines) {
         o.stopAfterLines = c.limit;
         start(o);
         link->send("M");
+        settle(1);
         EXPECT_EQ(c.first, link->lines(11, 0.5).size());
         link->send("M");
+        settle(2);
         EXPECT_EQ(c.second, link->lines(11, 0.5).size());
         EXPECT_EQ("", link->drain(0.2));
         TearDown();
@@ -725,6 +731,7 @@ TEST_F(SimTest, BadFramesHaveAWrongHeaderAndTheRightLength) {
 TEST_F(SimTest, DroppedBytesAreEveryNthOfTheCleanOutput) {
     start();
     link->send("M");
+    settle(1);
     std::string clean = link->drain();
     ASSERT_GT(clean.size(), 200u);
     TearDown();
@@ -734,6 +741,7 @@ TEST_F(SimTest, DroppedBytesAreEveryNthOfTheCleanOutput) {
         o.dropByteEvery = every;
         start(o);
         link->send("M");
+        settle(1);
         std::string expected;
         for (size_t i = 0; i < clean.size(); ++i)
             if ((i + 1) % static_cast<size_t>(every) != 0)
@@ -743,15 +751,42 @@ TEST_F(SimTest, DroppedBytesAreEveryNthOfTheCleanOutput) {
     }
 }
 
-TEST_F(SimTest, HangsUpSomeTimeAfterTheFirstByte) {
+// After the last line, or frame, the unit sends nothing more and hangs up
+// once the reader has taken everything: never before.
+TEST_F(SimTest, HangsUpOnceTheReaderTookItsLastLine) {
     Options o;
-    o.hangUpAfterSeconds = 3.0;
+    o.hangUpAfterLines = 13;
     start(o);
-    EXPECT_FALSE(link->hungUp(0.3)) << "the time runs from the first byte received";
     link->send("M");
     EXPECT_EQ(11u, link->lines(11).size());
-    EXPECT_FALSE(link->hungUp(0.0));
-    EXPECT_TRUE(link->hungUp(15.0));
+    link->send("M");
+    // Lines the unit sent before it hung up would be lost with the line: the
+    // two last ones are still there to read, and nothing after them.
+    settle(2);
+    EXPECT_EQ((std::vector<std::string>{"M", "==== 3-Axis Accelerometer ===="}), link->lines(2));
+    EXPECT_TRUE(link->hungUp(30.0));
+}
+
+TEST_F(SimTest, HangsUpOnceTheReaderTookItsLastFrame) {
+    Options o;
+    o.mode = 3;
+    o.channels = "X----";
+    o.hangUpAfterFrames = 5;
+    start(o);
+    link->send("1");
+    EXPECT_EQ("1", link->line());
+    EXPECT_EQ("#R$", link->bytes(3));
+    link->send("S");
+    EXPECT_EQ("#R$", link->bytes(3));
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        std::string f = link->bytes(7);
+        ASSERT_EQ(7u, f.size());
+        EXPECT_EQ('#', f[0]);
+        EXPECT_EQ(k, static_cast<unsigned char>(f[2]) * 256 + static_cast<unsigned char>(f[3]));
+    }
+    EXPECT_TRUE(link->hungUp(30.0));
+    EXPECT_EQ(5u, unit->framesSent());
 }
 
 TEST_F(SimTest, HangUpNow) {
@@ -763,16 +798,18 @@ TEST_F(SimTest, HangUpNow) {
 
 TEST_F(SimTest, StartsAgainAfterAHangUp) {
     Options o;
-    o.hangUpAfterSeconds = 0.0;
+    o.hangUpAfterLines = 1;
     start(o);
     link->send("M");
-    EXPECT_TRUE(link->hungUp(5.0));
+    EXPECT_EQ("M", link->line());
+    EXPECT_TRUE(link->hungUp(30.0));
     ASSERT_TRUE(unit->start()) << "a new line";
     link = std::make_unique<Link>(unit->slavePath());
     ASSERT_TRUE(link->ok()) << unit->slavePath() << ": " << std::strerror(link->error());
-    EXPECT_FALSE(link->hungUp(0.2));
+    EXPECT_FALSE(link->hungUp(0.0));
     link->send("7");
-    EXPECT_TRUE(link->hungUp(5.0)) << "the same options again";
+    EXPECT_EQ("7", link->line());
+    EXPECT_TRUE(link->hungUp(30.0)) << "the same options again";
     EXPECT_EQ("7", unit->receivedText()) << "a fresh record";
 }
 

@@ -39,7 +39,8 @@ const char kUsage[] =
     "  --garbled             text measurement lines come out garbled\n"
     "  --bad-frames N        every N-th binary frame has a wrong header\n"
     "  --drop N              drops every N-th byte it sends\n"
-    "  --hang-up S           hangs up S seconds after the first byte received\n"
+    "  --hang-up-lines N     hangs up once the reader has taken N lines\n"
+    "  --hang-up-frames N    hangs up once the reader has taken N binary frames\n"
     "  --fast                binary frames as fast as the line takes them\n"
     "  --port N              with a program after --: sets R6T_COM<N> for it\n"
     "  --help                this text\n";
@@ -51,18 +52,6 @@ bool toLong(const char *text, long lo, long hi, long *out) {
     errno = 0;
     long v = std::strtol(text, &end, 10);
     if (errno || *end || v < lo || v > hi)
-        return false;
-    *out = v;
-    return true;
-}
-
-bool toDouble(const char *text, double *out) {
-    if (!text || !*text)
-        return false;
-    char *end;
-    errno = 0;
-    double v = std::strtod(text, &end);
-    if (errno || *end)
         return false;
     *out = v;
     return true;
@@ -92,7 +81,6 @@ int main(int argc, char *argv[]) {
         std::string a = argv[i];
         const char *v = i + 1 < argc ? argv[i + 1] : nullptr;
         long n;
-        double d;
         auto needs = [&](const char *what) { return fail(a + " needs " + what); };
         if (a == "--") {
             programAt = i + 1;
@@ -177,10 +165,14 @@ int main(int argc, char *argv[]) {
             if (!toLong(v, 1, 1L << 30, &n))
                 return needs("a positive number");
             o.dropByteEvery = static_cast<int>(n), ++i;
-        } else if (a == "--hang-up") {
-            if (!toDouble(v, &d) || d < 0)
-                return needs("seconds");
-            o.hangUpAfterSeconds = d, ++i;
+        } else if (a == "--hang-up-lines") {
+            if (!toLong(v, 0, 1L << 30, &n))
+                return needs("a number of lines");
+            o.hangUpAfterLines = static_cast<int>(n), ++i;
+        } else if (a == "--hang-up-frames") {
+            if (!toLong(v, 0, 1L << 30, &n))
+                return needs("a number of frames");
+            o.hangUpAfterFrames = static_cast<int>(n), ++i;
         } else if (a == "--port") {
             if (!toLong(v, 1, 64, &n))
                 return needs("a port number from 1 to 64");

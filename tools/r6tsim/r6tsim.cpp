@@ -79,8 +79,6 @@ struct Unit::Impl {
     uint64_t linesSent = 0;
     uint64_t bytesOffered = 0;
     uint64_t framesMade = 0;
-    bool firstByteSeen = false;
-    Clock::time_point hangUpAt = Clock::time_point::max();
     Clock::time_point origin = Clock::now();
     Clock::time_point nextSample;
     Clock::time_point nextCalibLine;
@@ -98,7 +96,8 @@ struct Unit::Impl {
         if (opt.mode < 1 || opt.mode > 4 || opt.channels.size() != 5)
             return false;
         return opt.thresholdStepMv >= 0 && opt.badFrameEvery >= 0 && opt.dropByteEvery >= 0 &&
-               opt.firstCounter >= 0 && opt.firstCounter <= 65535;
+               opt.firstCounter >= 0 && opt.firstCounter <= 65535 && opt.hangUpAfterLines >= -1 &&
+               opt.hangUpAfterFrames >= -1;
     }
 
     void reset() {
@@ -116,8 +115,6 @@ struct Unit::Impl {
         frames = 0;
         out.clear();
         linesSent = bytesOffered = framesMade = 0;
-        firstByteSeen = false;
-        hangUpAt = Clock::time_point::max();
         origin = Clock::now();
         received.clear();
     }
@@ -131,7 +128,24 @@ struct Unit::Impl {
     // ---- Output, through the fault modes ----
 
     bool answering() const {
-        return !opt.silent && (opt.stopAfterLines < 0 || linesSent < static_cast<uint64_t>(opt.stopAfterLines));
+        return !opt.silent && (opt.stopAfterLines < 0 || linesSent < static_cast<uint64_t>(opt.stopAfterLines)) &&
+               !hangUpDue();
+    }
+
+    // The last line or frame before the hang-up is sent.
+    bool hangUpDue() const {
+        return (opt.hangUpAfterLines >= 0 && linesSent >= static_cast<uint64_t>(opt.hangUpAfterLines)) ||
+               (opt.hangUpAfterFrames >= 0 && frames >= static_cast<uint64_t>(opt.hangUpAfterFrames));
+    }
+
+    // The reader has taken everything: nothing left to write, nothing in the
+    // line's input. A poll that finds no input first lets the terminal hand
+    // over what is still on its way, so "nothing" here is final.
+    bool lineDrained() const {
+        if (!out.empty())
+            return false;
+        pollfd p{slave, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 0;
     }
 
     void emit(const std::string &bytes) {
@@ -503,7 +517,9 @@ struct Unit::Impl {
 
     // Time until the next thing to produce, in ms for poll (-1: none).
     int waitMs(Clock::time_point now) const {
-        Clock::time_point next = hangUpAt;
+        Clock::time_point next = Clock::time_point::max();
+        if (hangUpDue())
+            return 1;   // looks again soon whether the reader took the rest
         if ((stream == Stream::Text || stream == Stream::Binary) && !(stream == Stream::Binary && opt.fastFrames))
             next = std::min(next, nextSample);
         if (menu == Menu::Calibration && calibStep > 0)
@@ -547,7 +563,7 @@ struct Unit::Impl {
                 break;
             std::lock_guard<std::mutex> lock(m);
             Clock::time_point now = Clock::now();
-            if (hangUpRequested.load() || now >= hangUpAt) {
+            if (hangUpRequested.load() || (hangUpDue() && lineDrained())) {
                 // Not serving any more before the line goes: a start() that
                 // sees this joins the thread and opens a new line.
                 running = false;
@@ -559,12 +575,6 @@ struct Unit::Impl {
                 now = Clock::now();
                 for (ssize_t i = 0; i < got; ++i) {
                     received.push_back({buf[static_cast<size_t>(i)], seconds(now)});
-                    if (!firstByteSeen) {
-                        firstByteSeen = true;
-                        if (opt.hangUpAfterSeconds >= 0)
-                            hangUpAt = now + std::chrono::duration_cast<Clock::duration>(
-                                                 std::chrono::duration<double>(opt.hangUpAfterSeconds));
-                    }
                     handle(buf[static_cast<size_t>(i)], now);
                 }
             }

@@ -39,7 +39,11 @@ struct Options {
     bool garbleLines = false;       // text measurement lines: 1 to 3 bytes replaced by junk, CR kept
     int badFrameEvery = 0;          // every n-th binary frame: '#' or '@' wrong in turn (0: none)
     int dropByteEvery = 0;          // drops every n-th byte it sends, of any kind (0: none)
-    double hangUpAfterSeconds = -1; // closes its side that long after the first byte received
+    // Hang-up: after that many CR lines, or binary frames, the unit sends
+    // nothing more and closes its side once the reader has taken all it sent
+    // (-1: never). It waits for a reader as long as it takes.
+    int hangUpAfterLines = -1;
+    int hangUpAfterFrames = -1;
     bool fastFrames = false;        // binary frames back to back, as fast as the line takes them
     int firstCounter = 0;           // frame counter at the start of the frames ('S'), 0 to 65535
 };
