@@ -138,7 +138,7 @@ TEST_F(AxesY, AcquisitionGraphsLineUpAndKeepTheirNamesWhateverTheRange) {
         puis([&pile, &c] {
             const int p = fenetre();
             ASSERT_GT(p, 0);
-            EXPECT_EQ(lireInt(p, AUTO_ECHELLE), c.autoEchelle);
+            EXPECT_EQ(valeurInt(p, AUTO_ECHELLE), c.autoEchelle);
             if (c.zoomMin != c.zoomMax) {
                 for (int g : GRAPHES)
                     EXPECT_EQ(SetAxisScalingMode(p, g, VAL_LEFT_YAXIS, VAL_MANUAL, c.zoomMin, c.zoomMax), 0);

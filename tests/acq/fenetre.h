@@ -1,6 +1,6 @@
 // Fixture of the acquisition window tests: the real main panel, the
 // acquisition window opened over it by R6tAcqGere, readings taken inside the
-// window's loop through the probe of reglages::Releve, an acquisition put
+// window's loop through the probe (testing/sonde.h), an acquisition put
 // straight into R6tMesuresG.
 #pragma once
 
@@ -17,16 +17,16 @@
 #include "interface/liaison.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
-#include "reglages/releve.h"
+#include "interface/aides.h"
 
 namespace acq {
 
-using reglages::attribut;
-using reglages::attributPanneau;
-using reglages::lireDouble;
-using reglages::lireInt;
-using reglages::lireTexte;
-using reglages::Releve;
+using aides::attribut;
+using aides::attributPanneau;
+using aides::valeurInt;
+using aides::valeurReel;
+using aides::valeurTexte;
+using aides::sonde;
 
 inline const char UIR[] = "FR6t_FR.uir";
 inline const char KOR[] = "FKorGen.uir";
@@ -80,11 +80,11 @@ struct Lecture {
 
 inline Lecture lire(int panel) {
     Lecture l;
-    l.index = lireInt(panel, VAL_INDEX);
-    l.temps = lireDouble(panel, VAL_TEMPS);
+    l.index = valeurInt(panel, VAL_INDEX);
+    l.temps = valeurReel(panel, VAL_TEMPS);
     for (int k = 0; k < 4; ++k) {
-        l.g[k] = lireDouble(panel, VAL_G[k]);
-        l.m[k] = lireDouble(panel, VAL_M[k]);
+        l.g[k] = valeurReel(panel, VAL_G[k]);
+        l.m[k] = valeurReel(panel, VAL_M[k]);
     }
     return l;
 }
@@ -109,7 +109,7 @@ protected:
         Liaison::SetUp();
         ScriptedUser::Reset();
         ScriptedUser::SetTimeout(60);
-        Releve::instance().vider();
+        sonde().vider();
         R6tQuitG = 0;
         R6tEnregistrerRappels();
         R6tIhmEtatInitial();
@@ -124,9 +124,9 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(Releve::instance().enAttente(), 0u);
+        EXPECT_EQ(sonde().restantes(), 0);
         ScriptedUser::Reset();
-        Releve::instance().vider();
+        sonde().vider();
         DiscardPanel(FR6tG);
         FR6tG = -1;
         R6tQuitG = 0;
@@ -134,7 +134,7 @@ protected:
     }
 
     // Queues a reading taken inside the window's loop.
-    static void puis(std::function<void()> f) { Releve::instance().puis(std::move(f)); }
+    static void puis(std::function<void()> f) { sonde().puis(std::move(f)); }
     // Queues a reading taken inside the window's loop once no run or dialog
     // holds the window (a run polls too: a reading queued after a run's
     // start could be taken inside it).

@@ -38,11 +38,11 @@ TEST_F(Fenetre, OpeningWithNoAcquisition) {
         EXPECT_EQ(attributPanneau(p, ATTR_LEFT), 0);
         EXPECT_EQ(attributPanneau(p, ATTR_HEIGHT), 740);
         EXPECT_EQ(attributPanneau(p, ATTR_WIDTH), 1000);
-        EXPECT_EQ(lireTexte(p, 52), "Interface R-6T");
-        EXPECT_EQ(lireTexte(p, 51), "Accéléromètre 3 Axes");
-        EXPECT_EQ(lireTexte(p, 64), "Curseur : cliquer sur le Graphe + flêches clavier.");
-        EXPECT_EQ(lireTexte(p, 33), "ACQUISITION");
-        EXPECT_EQ(lireTexte(p, 31), "Charger une acquisition enregistrée ...");
+        EXPECT_EQ(valeurTexte(p, 52), "Interface R-6T");
+        EXPECT_EQ(valeurTexte(p, 51), "Accéléromètre 3 Axes");
+        EXPECT_EQ(valeurTexte(p, 64), "Curseur : cliquer sur le Graphe + flêches clavier.");
+        EXPECT_EQ(valeurTexte(p, 33), "ACQUISITION");
+        EXPECT_EQ(valeurTexte(p, 31), "Charger une acquisition enregistrée ...");
         // Data controls dimmed; load, display settings and close never.
         for (int c : {9, 6, 11, 39, 20, 17, 38, 19, 15, 14, 16, 12, 28, 23, 22, 21, 27, 26, 25, 24, 13, 35, 34, 32,
                       49, 47, 45, 44, 30, 37, 36, 41, 18, 8})
@@ -52,11 +52,11 @@ TEST_F(Fenetre, OpeningWithNoAcquisition) {
         // Only the first seven hover-listed buttons have their label hidden.
         for (int c : {8, 10, 9, 6, 7, 11, 61})
             EXPECT_EQ(attribut(p, c, ATTR_LABEL_VISIBLE), 0) << "label of " << c;
-        EXPECT_EQ(lireInt(p, 13), 0);
-        EXPECT_EQ(lireInt(p, VAL_INDEX), 0);
-        EXPECT_EQ(lireDouble(p, VAL_TEMPS), 0.0);
+        EXPECT_EQ(valeurInt(p, 13), 0);
+        EXPECT_EQ(valeurInt(p, VAL_INDEX), 0);
+        EXPECT_EQ(valeurReel(p, VAL_TEMPS), 0.0);
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(lireDouble(p, VAL_G[k]), 0.0);
+            EXPECT_EQ(valeurReel(p, VAL_G[k]), 0.0);
         const Tops t = tops(p);
         EXPECT_EQ(t.x, 258);
         EXPECT_EQ(t.y, 408);
@@ -88,10 +88,10 @@ TEST_F(Fenetre, ReopeningShowsTheLastAcquisition) {
     for (int fois = 0; fois < 2; ++fois) {
         puis([] {
             const int p = fenetre();
-            EXPECT_EQ(lireTexte(p, 33), "ACQUISITION");
-            EXPECT_EQ(lireInt(p, 20), 1) << "autoscale switch";
+            EXPECT_EQ(valeurTexte(p, 33), "ACQUISITION");
+            EXPECT_EQ(valeurInt(p, 20), 1) << "autoscale switch";
             EXPECT_EQ(grise(p, 18), 1);
-            EXPECT_EQ(lireInt(p, VAL_INDEX), 101);
+            EXPECT_EQ(valeurInt(p, VAL_INDEX), 101);
             const Lecture l = lire(p);
             EXPECT_DOUBLE_EQ(l.temps, 1.0);
             for (int k = 0; k < 4; ++k) {
@@ -312,13 +312,13 @@ TEST_P(Lancement, RunFromTheWindowShowsItsMeasures) {
     quandLibre([c] {
         const int p = fenetre();
         EXPECT_EQ(R6tMesuresG.acq.count, 200);
-        EXPECT_EQ(lireInt(p, VAL_INDEX), 101);
-        EXPECT_EQ(lireTexte(p, 33).rfind("ACQUISITION du ", 0), 0u) << lireTexte(p, 33);
-        EXPECT_NE(lireTexte(p, 31).find("200 mesures"), std::string::npos) << lireTexte(p, 31);
+        EXPECT_EQ(valeurInt(p, VAL_INDEX), 101);
+        EXPECT_EQ(valeurTexte(p, 33).rfind("ACQUISITION du ", 0), 0u) << valeurTexte(p, 33);
+        EXPECT_NE(valeurTexte(p, 31).find("200 mesures"), std::string::npos) << valeurTexte(p, 31);
         EXPECT_EQ(grise(p, COMMENTAIRE), 1);
-        EXPECT_EQ(lireInt(p, 20), 0) << "a run switches the autoscale off";
+        EXPECT_EQ(valeurInt(p, 20), 0) << "a run switches the autoscale off";
         EXPECT_EQ(R6tAcqAutoEchelleG, 0);
-        EXPECT_EQ(lireInt(p, 19), 0) << "a run starts with the filter off";
+        EXPECT_EQ(valeurInt(p, 19), 0) << "a run starts with the filter off";
         const Lecture l = lire(p);
         EXPECT_DOUBLE_EQ(l.temps, R6tMesuresG.val[7][100] - R6tMesuresG.val[7][0]);
         EXPECT_DOUBLE_EQ(l.g[3], R6tMesuresG.val[5][100]);
@@ -359,7 +359,7 @@ TEST_F(Commandes, RefusedOrCancelledStartChangesNothing) {
         }
         puis([] {
             EXPECT_EQ(ScriptedUser::FindPanel(UIR, ENV), 0);
-            EXPECT_EQ(lireInt(fenetre(), VAL_INDEX), 26);
+            EXPECT_EQ(valeurInt(fenetre(), VAL_INDEX), 26);
         });
         cliquer(FERMER);
         ouvrir();
@@ -393,7 +393,7 @@ TEST_F(Commandes, SaveThenLoadThroughTheFilePopups) {
     });
     cliquer(CHARGER);
     ScriptedUser::ChooseFile(chemin.c_str());
-    puis([] { EXPECT_EQ(lireTexte(ScriptedUser::FindPanel(UIR, COM), COM_TEXTE), "Chute libre, 100 % réussie"); });
+    puis([] { EXPECT_EQ(valeurTexte(ScriptedUser::FindPanel(UIR, COM), COM_TEXTE), "Chute libre, 100 % réussie"); });
     ScriptedUser::Click(UIR, COM, COM_VALIDER);
     puis([&affiche, avant = sauve_avant.get()] {
         const int p = fenetre();
@@ -405,9 +405,9 @@ TEST_F(Commandes, SaveThenLoadThroughTheFilePopups) {
             EXPECT_DOUBLE_EQ(l.g[k], affiche.g[k]) << k;
             EXPECT_DOUBLE_EQ(l.m[k], affiche.m[k]) << k;
         }
-        EXPECT_EQ(lireTexte(p, 33), "ACQUISITION du 03/04/2026 à 10:11:12") << "the titles are the file's";
+        EXPECT_EQ(valeurTexte(p, 33), "ACQUISITION du 03/04/2026 à 10:11:12") << "the titles are the file's";
         EXPECT_EQ(grise(p, COMMENTAIRE), 0);
-        EXPECT_EQ(lireInt(p, 20), 0);
+        EXPECT_EQ(valeurInt(p, 20), 0);
         separateursEnPlace(p);
         EXPECT_EQ(std::memcmp(avant->val, R6tMesuresG.val, sizeof avant->val), 0);
     });
@@ -481,7 +481,7 @@ TEST_F(Commandes, DisplaySettingsWithoutStripCharts) {
         const int p = fenetre();
         EXPECT_EQ(attributPanneau(p, ATTR_DIMMED), 0);
         separateursEnPlace(p);
-        EXPECT_EQ(lireInt(p, 20), 0);
+        EXPECT_EQ(valeurInt(p, 20), 0);
         int mode = -1;
         double lo = 0, hi = 0;
         GetAxisScalingMode(p, 15, VAL_LEFT_YAXIS, &mode, &lo, &hi);

@@ -13,16 +13,16 @@
 #include "interface/R6tIhm.h"
 #include "fenetre.h"
 #include "platform/analysis/analysis.h"
-#include "reglages/releve.h"
+#include "interface/aides.h"
 
 namespace {
 
-using reglages::attribut;
-using reglages::attributPanneau;
-using reglages::lireDouble;
-using reglages::lireInt;
-using reglages::lireTexte;
-using reglages::Releve;
+using aides::attribut;
+using aides::attributPanneau;
+using aides::valeurReel;
+using aides::valeurInt;
+using aides::valeurTexte;
+using aides::sonde;
 
 const char UIR[] = "FR6t_FR.uir";
 const char KOR[] = "FKorGen.uir";
@@ -61,22 +61,22 @@ class Filtre : public ::testing::Test {
 protected:
     void SetUp() override {
         ScriptedUser::Reset();
-        Releve::instance().vider();
+        sonde().vider();
         R6tQuitG = 0;
         R6tDeplanter();
         frequence_ = R6tMesuresG.acq.frequency;
         R6tMesuresG.acq.frequency = 190;
-        parent_ = Releve::instance().chargerParent();
+        parent_ = aides::chargerParent();
         DisplayPanel(parent_);
         // The acquisition window dims itself around the dialog.
         SetPanelAttribute(parent_, ATTR_DIMMED, 1);
     }
     void TearDown() override {
         EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(Releve::instance().enAttente(), 0u);
+        EXPECT_EQ(sonde().restantes(), 0);
         EXPECT_EQ(dialogue(), 0) << "the dialog's panel is discarded";
         ScriptedUser::Reset();
-        Releve::instance().vider();
+        sonde().vider();
         DiscardPanel(parent_);
         R6tMesuresG.acq.frequency = frequence_;
         R6tQuitG = 0;
@@ -86,7 +86,7 @@ protected:
     void lancer(R6tFiltre *f) { R6tFiltreDialogue(parent_, 114, 142, f); }
     static void ok() { ScriptedUser::Click(UIR, 9, 2); }
     // Ends the dialog from inside its loop as the main window's close box does.
-    static void quitter() { Releve::instance().puis([] { R6tQuitG = 1; }); }
+    static void quitter() { sonde().puis([] { R6tQuitG = 1; }); }
 
     int parent_ = 0;
     int frequence_ = 0;
@@ -112,15 +112,15 @@ TEST_F(Filtre, ShowsTheBlockAtItsPlaceWithTheCutOffBelowHalfTheSampling) {
         int top = -1, left = -1, on = -1, ordre = -1, parentGrise = -1, labels[2] = {-1, -1};
         double fs = -1, fc = -1, max = -1;
         std::vector<int> grises;
-        Releve::instance().puis([&] {
+        sonde().puis([&] {
             const int d = dialogue();
             ASSERT_GT(d, 0);
             top = attributPanneau(d, ATTR_TOP);
             left = attributPanneau(d, ATTR_LEFT);
-            on = lireInt(d, 6);
-            ordre = lireInt(d, 3);
-            fs = lireDouble(d, 5);
-            fc = lireDouble(d, 4);
+            on = valeurInt(d, 6);
+            ordre = valeurInt(d, 3);
+            fs = valeurReel(d, 5);
+            fc = valeurReel(d, 4);
             max = maxFc(d);
             for (int k : CHAMPS)
                 grises.push_back(attribut(d, k, ATTR_DIMMED));
@@ -205,10 +205,10 @@ TEST_F(Filtre, SwitchIsWrittenAtOnceAndRefillsThePanel) {
         if (c.f.on != 0)
             ScriptedUser::Type(UIR, 9, 5, "123\n");
         ScriptedUser::Click(UIR, 9, 6);
-        Releve::instance().puis([&] {
+        sonde().puis([&] {
             const int d = dialogue();
             on = f.on;
-            fs = lireDouble(d, 5);
+            fs = valeurReel(d, 5);
             for (int k : CHAMPS)
                 grises.push_back(attribut(d, k, ATTR_DIMMED));
         });
@@ -232,12 +232,12 @@ TEST_F(Filtre, DefaultsAreWrittenAtOnceWithTheAcquisitionFrequency) {
     std::vector<int> grises;
     ScriptedUser::Type(UIR, 9, 3, "8\n");
     ScriptedUser::Click(UIR, 9, 7);
-    Releve::instance().puis([&] {
+    sonde().puis([&] {
         const int d = dialogue();
-        on = lireInt(d, 6);
-        ordre = lireInt(d, 3);
-        fs = lireDouble(d, 5);
-        fc = lireDouble(d, 4);
+        on = valeurInt(d, 6);
+        ordre = valeurInt(d, 3);
+        fs = valeurReel(d, 5);
+        fc = valeurReel(d, 4);
         max = maxFc(d);
         for (int k : CHAMPS)
             grises.push_back(attribut(d, k, ATTR_DIMMED));
@@ -277,7 +277,7 @@ TEST_F(Filtre, PendingErrorOrQuitFlagEndsWithoutReading) {
         } else {
             ScriptedUser::Type(UIR, 9, 3, "7\n");
             ScriptedUser::Type(UIR, 9, 4, "40\n");
-            Releve::instance().puis(c.finir);
+            sonde().puis(c.finir);
         }
         lancer(&f);
         EXPECT_EQ(dialogue(), 0);
@@ -312,13 +312,13 @@ TEST_F(Filtre, OkRefusesACutOffNotBelowHalfTheSampling) {
         if (c.fcTape != nullptr)
             ScriptedUser::Type(UIR, 9, 4, c.fcTape);
         ok();
-        Releve::instance().puis([&] {
+        sonde().puis([&] {
             const int boite = ScriptedUser::FindPanel(KOR, 3);
             ASSERT_GT(boite, 0) << "the refusal is shown";
-            message = lireTexte(boite, 7);
+            message = valeurTexte(boite, 7);
         });
         ScriptedUser::Click(KOR, 3, 3);
-        Releve::instance().puis([&] {
+        sonde().puis([&] {
             ouvert = dialogue() > 0 ? 1 : 0;
             SCOPED_TRACE("nothing read by the refused OK");
             attendre(f, c.f);
@@ -378,7 +378,7 @@ TEST_F(FiltreFenetre, SwitchedOnInTheDialogTheWindowShowsTheFilteredAcquisition)
         const int d = dialogue();
         ASSERT_GT(d, 0);
         fenetreGrise = attributPanneau(acq::fenetre(), ATTR_DIMMED);
-        fs = lireDouble(d, 5);
+        fs = valeurReel(d, 5);
         max = maxFc(d);
     });
     ScriptedUser::Click(UIR, 9, 6);
@@ -386,7 +386,7 @@ TEST_F(FiltreFenetre, SwitchedOnInTheDialogTheWindowShowsTheFilteredAcquisition)
     quandLibre([&] {
         const int p = acq::fenetre();
         fenetreApres = attributPanneau(p, ATTR_DIMMED);
-        commutateur = lireInt(p, 19);
+        commutateur = valeurInt(p, 19);
         ecartMax = 0;
         for (int i = 0; i < n; ++i) {
             ecartMax = std::max(ecartMax, std::fabs(R6tAcqAffichageG[0][i] - attendu[i]));

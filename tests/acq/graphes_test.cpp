@@ -116,13 +116,13 @@ void verifierDansLaPlage(int panel, int n, const char *quand) {
     EXPECT_LT(i, n);
     for (int g : GRAPHES)
         EXPECT_EQ(curseur(panel, g), i) << "cursor of graph " << g;
-    EXPECT_EQ(lireInt(panel, VAL_INDEX), i + 1);
+    EXPECT_EQ(valeurInt(panel, VAL_INDEX), i + 1);
     if (i < 0 || i >= n)
         return;
     for (int k = 0; k < 4; ++k) {
         const double v = R6tAcqAffichageG[SLOTS[k]][i];
         if (std::isfinite(v)) {
-            EXPECT_DOUBLE_EQ(lireDouble(panel, VAL_G[k]), v) << "readout " << VAL_G[k];
+            EXPECT_DOUBLE_EQ(valeurReel(panel, VAL_G[k]), v) << "readout " << VAL_G[k];
         }
     }
 }
@@ -209,7 +209,7 @@ TEST_F(Graphes, ClickAndArrowKeysMoveTheFourCursorsTogether) {
         std::vector<Etape> etapes;
         etapes.push_back([avant](int p) {
             verifierCurseurs(p, 50, "at opening");
-            EXPECT_EQ(lireInt(p, RESERVE), 7);
+            EXPECT_EQ(valeurInt(p, RESERVE), 7);
             *avant = replots(p);
         });
         etapes.push_back([&c, avant, stable](int p) {
@@ -275,7 +275,7 @@ TEST_F(Graphes, ZoomOneGraphAndTheFourFollow) {
     etapes.push_back([](int p) {
         for (int g : GRAPHES)
             EXPECT_EQ(attribut(p, g, ATTR_ENABLE_ZOOM_AND_PAN), 0) << g;
-        EXPECT_EQ(lireTexte(p, AIDE), AIDE_CURSEUR);
+        EXPECT_EQ(valeurTexte(p, AIDE), AIDE_CURSEUR);
         cliquer(ZOOM);
     });
     etapes.push_back([traces, zones](int p) {
@@ -284,8 +284,8 @@ TEST_F(Graphes, ZoomOneGraphAndTheFourFollow) {
             EXPECT_EQ(attribut(p, g, ATTR_ZOOM_STYLE), VAL_ZOOM_TO_RECT) << g;
             EXPECT_EQ(echelle(p, g, VAL_LEFT_YAXIS).mode, VAL_AUTOSCALE) << "zoom on keeps the autoscale of " << g;
         }
-        EXPECT_EQ(lireTexte(p, AIDE), AIDE_ZOOM);
-        EXPECT_EQ(lireInt(p, AUTO_ECHELLE), 1);
+        EXPECT_EQ(valeurTexte(p, AIDE), AIDE_ZOOM);
+        EXPECT_EQ(valeurInt(p, AUTO_ECHELLE), 1);
         EXPECT_EQ(R6tAcqAutoEchelleG, 1);
         verifierCurseurs(p, 50, "after zoom on");
         std::copy(R6tAcqTracesG, R6tAcqTracesG + R6T_MESURES_TABLEAUX, traces->begin());
@@ -358,8 +358,8 @@ TEST_F(Graphes, ZoomOneGraphAndTheFourFollow) {
             EXPECT_DOUBLE_EQ(x.hi, 1.0) << g;
             EXPECT_EQ(echelle(p, g, VAL_LEFT_YAXIS).mode, VAL_MANUAL) << "zoom off, autoscale off on " << g;
         }
-        EXPECT_EQ(lireTexte(p, AIDE), AIDE_CURSEUR);
-        EXPECT_EQ(lireInt(p, AUTO_ECHELLE), 0);
+        EXPECT_EQ(valeurTexte(p, AIDE), AIDE_CURSEUR);
+        EXPECT_EQ(valeurInt(p, AUTO_ECHELLE), 0);
         EXPECT_EQ(R6tAcqAutoEchelleG, 0);
         verifierCurseurs(p, 50, "after zoom off");
     });
@@ -385,7 +385,7 @@ TEST_F(Graphes, ManualYRangesComeFromTheDisplayBlockAndAutoscaleFollowsTheData) 
         R6tG.aff.yMax = c.yMax;
         R6tAcqAutoEchelleG = 0;
         const auto manuel = [c](int p) {
-            EXPECT_EQ(lireInt(p, AUTO_ECHELLE), 0);
+            EXPECT_EQ(valeurInt(p, AUTO_ECHELLE), 0);
             for (int k = 0; k < 3; ++k) {
                 const Echelle y = echelle(p, GRAPHES[k], VAL_LEFT_YAXIS);
                 EXPECT_EQ(y.mode, VAL_MANUAL) << GRAPHES[k];
@@ -488,13 +488,13 @@ TEST_F(Graphes, FilterSwitchShowsTheLowPassOfTheRawArrays) {
     const std::string texte = dossier.fichier("filtre.txt");
     std::vector<Etape> etapes;
     etapes.push_back([&](int p) {
-        EXPECT_EQ(lireInt(p, FILTRE_ON), 0);
+        EXPECT_EQ(valeurInt(p, FILTRE_ON), 0);
         affiche(brut, "filter off at opening");
         cliquer(FILTRE_ON);
     });
     etapes.push_back([&](int p) {
         EXPECT_EQ(R6tMesuresG.filtre.on, 1);
-        EXPECT_EQ(lireInt(p, FILTRE_ON), 1);
+        EXPECT_EQ(valeurInt(p, FILTRE_ON), 1);
         affiche(filtre, "filter on");
         verifierCurseurs(p, N / 2, "filter on");
         EXPECT_DOUBLE_EQ(lire(p).g[0], filtre[0][N / 2]);
@@ -534,7 +534,7 @@ TEST_F(Graphes, FilterSwitchShowsTheLowPassOfTheRawArrays) {
     });
     etapes.push_back([&](int p) {
         EXPECT_EQ(R6tMesuresG.filtre.on, 0);
-        EXPECT_EQ(lireInt(p, FILTRE_ON), 0);
+        EXPECT_EQ(valeurInt(p, FILTRE_ON), 0);
         affiche(brut, "filter off again");
         verifierCurseurs(p, N / 2, "filter off again");
         EXPECT_DOUBLE_EQ(lire(p).g[1], brut[1][N / 2]);
@@ -621,7 +621,7 @@ TEST_F(Graphes, CountsFromOneToBeyondTheArraysKeepTheCursorWithinTheMeasures) {
         std::vector<Etape> etapes;
         etapes.push_back([c](int p) {
             verifierCurseurs(p, c.milieu, "at opening");
-            EXPECT_NEAR(lireDouble(p, VAL_TEMPS), double(c.milieu) / 100, 1e-9);
+            EXPECT_NEAR(valeurReel(p, VAL_TEMPS), double(c.milieu) / 100, 1e-9);
             for (int g : GRAPHES)
                 EXPECT_EQ(grise(p, g), 0);
             const Echelle x = echelle(p, 15, VAL_XAXIS);
@@ -639,7 +639,7 @@ TEST_F(Graphes, CountsFromOneToBeyondTheArraysKeepTheCursorWithinTheMeasures) {
         });
         etapes.push_back([c](int p) {
             verifierCurseurs(p, 0, "first measure, then Left");
-            EXPECT_EQ(lireDouble(p, VAL_TEMPS), 0.0);
+            EXPECT_EQ(valeurReel(p, VAL_TEMPS), 0.0);
             touche(KEY_RIGHT);
         });
         etapes.push_back([c](int p) {
@@ -675,7 +675,7 @@ TEST_F(Graphes, EmptyAcquisitionRemovesEveryPlotAndClearsTheReadouts) {
     etapes.push_back([chemin, multiplies](int p) {
         verifierCurseurs(p, 50, "before the load");
         for (int k = 0; k < 4; ++k)
-            (*multiplies)[k] = lireDouble(p, VAL_M[k]);
+            (*multiplies)[k] = valeurReel(p, VAL_M[k]);
         ASSERT_NE((*multiplies)[0], 0.0);
         cliquer(7);
         ScriptedUser::ChooseFile(chemin.c_str());
@@ -690,12 +690,12 @@ TEST_F(Graphes, EmptyAcquisitionRemovesEveryPlotAndClearsTheReadouts) {
         }
         for (int c : {AUTO_ECHELLE, ZOOM, FILTRE_ON, 9, 6, 11})
             EXPECT_EQ(grise(p, c), 1) << c;
-        EXPECT_EQ(lireInt(p, RESERVE), 0);
-        EXPECT_EQ(lireInt(p, VAL_INDEX), 0);
-        EXPECT_EQ(lireDouble(p, VAL_TEMPS), 0.0);
+        EXPECT_EQ(valeurInt(p, RESERVE), 0);
+        EXPECT_EQ(valeurInt(p, VAL_INDEX), 0);
+        EXPECT_EQ(valeurReel(p, VAL_TEMPS), 0.0);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(lireDouble(p, VAL_G[k]), 0.0) << VAL_G[k];
-            EXPECT_EQ(lireDouble(p, VAL_M[k]), (*multiplies)[k]) << "multiplied readout " << VAL_M[k];
+            EXPECT_EQ(valeurReel(p, VAL_G[k]), 0.0) << VAL_G[k];
+            EXPECT_EQ(valeurReel(p, VAL_M[k]), (*multiplies)[k]) << "multiplied readout " << VAL_M[k];
         }
         // A dimmed graph takes no click and no key.
         const int l = attribut(p, 15, ATTR_LEFT), t = attribut(p, 15, ATTR_TOP);
@@ -703,7 +703,7 @@ TEST_F(Graphes, EmptyAcquisitionRemovesEveryPlotAndClearsTheReadouts) {
         touche(KEY_RIGHT);
     });
     etapes.push_back([](int p) {
-        EXPECT_EQ(lireInt(p, VAL_INDEX), 0);
+        EXPECT_EQ(valeurInt(p, VAL_INDEX), 0);
         for (int g : GRAPHES)
             EXPECT_EQ(curseur(p, g), -1);
     });
@@ -721,8 +721,8 @@ TEST_F(Graphes, NegativeCountInTheRecordShowsAnEmptyAcquisition) {
             EXPECT_EQ(curseur(p, g), -1) << "graph " << g << " carries a plot";
             EXPECT_EQ(grise(p, g), 1);
         }
-        EXPECT_EQ(lireInt(p, VAL_INDEX), 0);
-        EXPECT_EQ(lireDouble(p, VAL_TEMPS), 0.0);
+        EXPECT_EQ(valeurInt(p, VAL_INDEX), 0);
+        EXPECT_EQ(valeurReel(p, VAL_TEMPS), 0.0);
         EXPECT_EQ(grise(p, AUTO_ECHELLE), 1);
         // The display arrays' export writes no measure line.
         aides::DossierTemp dossier;
@@ -769,7 +769,7 @@ TEST_F(Graphes, FlatCurvesGetAUsableAutoscaleRange) {
                 EXPECT_GT(y.hi, c.valeur);
             }
             verifierCurseurs(p, 25, "at opening");
-            EXPECT_EQ(lireDouble(p, VAL_G[0]), c.valeur);
+            EXPECT_EQ(valeurReel(p, VAL_G[0]), c.valeur);
             const Echelle x = echelle(p, 15, VAL_XAXIS);
             const Zone z = zone(p, 15);
             clicSur(z.x(x.lo + 0.2 * (x.hi - x.lo), x.lo, x.hi), z.milieuY());
@@ -886,7 +886,7 @@ TEST_F(Graphes, RefusedCursorIndexesAndZeroWidthZoomsLeaveTheGraphsValid) {
         ASSERT_EQ(SetGraphCursorIndex(p, 12, 1, R6tAcqTracesG[5], 9), 0);
         EXPECT_EQ(FR6tAcqCb(p, 12, AUTRE_EVENEMENT, nullptr, 0, 0), 0);
         EXPECT_EQ(curseur(p, 15), 7);
-        EXPECT_EQ(lireInt(p, VAL_INDEX), 8);
+        EXPECT_EQ(valeurInt(p, VAL_INDEX), 8);
 
         // A zoom to a zero-width range is refused; the callback then copies
         // the range the graph keeps.

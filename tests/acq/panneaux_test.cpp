@@ -16,8 +16,8 @@
 
 namespace {
 
-using reglages::attributPanneau;
-using reglages::Releve;
+using aides::attributPanneau;
+using aides::sonde;
 
 const char UIR[] = "FR6t_FR.uir";
 
@@ -154,9 +154,9 @@ protected:
         ScriptedUser::Reset();
         // A view whose loop runs without its panel fails the test here.
         ScriptedUser::SetTimeout(20);
-        Releve::instance().vider();
+        sonde().vider();
         R6tQuitG = 0;
-        parent_ = Releve::instance().chargerParent();
+        parent_ = aides::chargerParent();
         DisplayPanel(parent_);
     }
     void TearDown() override {

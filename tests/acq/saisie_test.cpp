@@ -12,13 +12,13 @@
 #include "interface/R6tDyn.h"
 #include "interface/R6tIhm.h"
 #include "interface/liaison.h"
-#include "reglages/releve.h"
+#include "interface/aides.h"
 
 namespace {
 
-using reglages::attribut;
-using reglages::attributPanneau;
-using reglages::Releve;
+using aides::attribut;
+using aides::attributPanneau;
+using aides::sonde;
 
 const char UIR[] = "FR6t_FR.uir";
 enum { ENV = 7, ENV_OK = 2, ENV_NOMBRE = 4, ENV_FREQUENCE = 3, ENV_DUREE = 5 };
@@ -51,7 +51,7 @@ void saisirPuisOk(Clavier clavier, int parent, int numero, int champ, const char
     // From inside the dialog's loop: the X server holds the keys and clicks
     // until the loop's next polls take them.
     const std::string t = texte;
-    Releve::instance().puis([=] {
+    sonde().puis([=] {
         const int d = ScriptedUser::FindPanel(UIR, numero);
         ASSERT_GT(d, 0);
         int x = 0, y = 0;
@@ -78,21 +78,21 @@ protected:
             GTEST_SKIP() << "xdotool is not installed";
         ScriptedUser::Reset();
         ScriptedUser::SetTimeout(60);
-        Releve::instance().vider();
+        sonde().vider();
         R6tQuitG = 0;
         R6tDeplanter();
         R6tEnregistrerRappels();
         config_ = R6tG;
-        parent_ = Releve::instance().chargerParent();
+        parent_ = aides::chargerParent();
         DisplayPanel(parent_);
     }
     void TearDown() override {
         if (parent_ <= 0)
             return;
         EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(Releve::instance().enAttente(), 0u);
+        EXPECT_EQ(sonde().restantes(), 0);
         ScriptedUser::Reset();
-        Releve::instance().vider();
+        sonde().vider();
         DiscardPanel(parent_);
         R6tG = config_;
         R6tQuitG = 0;

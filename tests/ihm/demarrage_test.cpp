@@ -15,15 +15,15 @@ void etatNonConnecte() {
     ASSERT_GT(FR6tG, 0);
     EXPECT_EQ(R6tG.connected, 0);
     EXPECT_EQ(R6tG.measuring, 0);
-    EXPECT_EQ(valeur(FR6tG, 9), 0) << "shown connected";
-    EXPECT_EQ(valeur(FR6tG, 52), 0);
-    EXPECT_EQ(entier(FR6tG, 8, ATTR_VISIBLE), 0);
-    EXPECT_EQ(entier(FR6tG, 51, ATTR_VISIBLE), 0);
-    EXPECT_EQ(valeur(FR6tG, 8), 0) << "shown measuring";
-    EXPECT_EQ(valeur(FR6tG, 51), 0);
-    EXPECT_EQ(entier(FR6tG, 13, ATTR_DIMMED), 1);
-    EXPECT_EQ(entier(FR6tG, 23, ATTR_DIMMED), 1);
-    EXPECT_EQ(texte(FR6tG, 53), "");
+    EXPECT_EQ(valeurInt(FR6tG, 9), 0) << "shown connected";
+    EXPECT_EQ(valeurInt(FR6tG, 52), 0);
+    EXPECT_EQ(attribut(FR6tG, 8, ATTR_VISIBLE), 0);
+    EXPECT_EQ(attribut(FR6tG, 51, ATTR_VISIBLE), 0);
+    EXPECT_EQ(valeurInt(FR6tG, 8), 0) << "shown measuring";
+    EXPECT_EQ(valeurInt(FR6tG, 51), 0);
+    EXPECT_EQ(attribut(FR6tG, 13, ATTR_DIMMED), 1);
+    EXPECT_EQ(attribut(FR6tG, 23, ATTR_DIMMED), 1);
+    EXPECT_EQ(valeurTexte(FR6tG, 53), "");
 }
 
 TEST_F(DemarrageApresArret, FlagsLeftInTheFileShowNotConnectedAndRaiseNoError) {

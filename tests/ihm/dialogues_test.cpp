@@ -34,9 +34,9 @@ TEST_F(Dialogues, StartPanelCentredWithOnlyItsStartButton) {
     puis([&] {
         const int p = ScriptedUser::FindPanel(UIR, 2);
         ASSERT_GT(p, 0);
-        EXPECT_EQ(entier(p, 3, ATTR_VISIBLE), 1);
-        EXPECT_EQ(entier(p, 2, ATTR_VISIBLE), 0);
-        EXPECT_EQ(entier(p, 4, ATTR_VISIBLE), 0);
+        EXPECT_EQ(attribut(p, 3, ATTR_VISIBLE), 1);
+        EXPECT_EQ(attribut(p, 2, ATTR_VISIBLE), 0);
+        EXPECT_EQ(attribut(p, 4, ATTR_VISIBLE), 0);
         char titre[64] = "";
         GetPanelAttribute(p, ATTR_TITLE, titre);
         EXPECT_STREQ(titre, "Interface R-6T");
@@ -69,7 +69,7 @@ TEST_F(Dialogues, CancelStoresPortAndChoiceWithoutConnecting) {
     puis([&] {
         const int d = ScriptedUser::FindPanel(UIR, 6);
         ASSERT_GT(d, 0);
-        EXPECT_EQ(valeur(d, 6), 3);
+        EXPECT_EQ(valeurInt(d, 6), 3);
         SetCtrlVal(d, 6, 12);   // the user's choice
     });
     ScriptedUser::Click(UIR, 6, 5);
@@ -168,7 +168,7 @@ TEST_F(Dialogues, QuitConfirmation) {
     puis([&] {
         const int p = ScriptedUser::FindPanel(KOR, 3);
         ASSERT_GT(p, 0);
-        EXPECT_EQ(texte(p, 8), "Interface R-6T");
+        EXPECT_EQ(valeurTexte(p, 8), "Interface R-6T");
         char b[64] = "";
         GetCtrlAttribute(p, 4, ATTR_LABEL_TEXT, b);
         EXPECT_STREQ(b, "__OUI");
@@ -239,7 +239,7 @@ TEST_F(Dialogues, ConnectionPanelMissingActsAsCancel) {
     ScriptedUser::AnswerMessagePopup();
     puis([&] {
         EXPECT_EQ(ScriptedUser::MessagePopupCount(), 1);
-        EXPECT_EQ(valeur(FR6tG, 9), 0) << "the switch is back off";
+        EXPECT_EQ(valeurInt(FR6tG, 9), 0) << "the switch is back off";
         int grise = 1;
         GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
         EXPECT_EQ(grise, 0);

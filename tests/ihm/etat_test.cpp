@@ -27,8 +27,8 @@ protected:
         FR6tG = -1;
         Programme::TearDown();
     }
-    static int haut(int splitter) { return entier(FR6tG, splitter, ATTR_TOP); }
-    static int gauche(int splitter) { return entier(FR6tG, splitter, ATTR_LEFT); }
+    static int haut(int splitter) { return attribut(FR6tG, splitter, ATTR_TOP); }
+    static int gauche(int splitter) { return attribut(FR6tG, splitter, ATTR_LEFT); }
     static void redimensionner(int h, int w) {
         SetPanelSize(FR6tG, h, w);
         FR6tGere(FR6tG, EVENT_PANEL_SIZE, nullptr, 0, 0);
@@ -62,36 +62,36 @@ TEST_P(MajEtat, ShowsTheState) {
     R6tIhmMajEtat(R6tG.connected, 1, 1);
 
     const int actif = c.connecte, valeurs = c.connecte && c.mesure;
-    EXPECT_EQ(valeur(FR6tG, 9), actif);
-    EXPECT_EQ(valeur(FR6tG, 52), actif);
-    EXPECT_EQ(valeur(FR6tG, 8), c.mesure);
-    EXPECT_EQ(valeur(FR6tG, 51), c.mesure);
+    EXPECT_EQ(valeurInt(FR6tG, 9), actif);
+    EXPECT_EQ(valeurInt(FR6tG, 52), actif);
+    EXPECT_EQ(valeurInt(FR6tG, 8), c.mesure);
+    EXPECT_EQ(valeurInt(FR6tG, 51), c.mesure);
     for (int id : {8, 51, 24})
-        EXPECT_EQ(entier(FR6tG, id, ATTR_VISIBLE), actif) << id;
-    EXPECT_EQ(entier(FR6tG, 10, ATTR_DIMMED), !actif || c.mesure);
-    EXPECT_EQ(entier(FR6tG, 12, ATTR_DIMMED), 0);
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_VISIBLE), actif) << id;
+    EXPECT_EQ(attribut(FR6tG, 10, ATTR_DIMMED), !actif || c.mesure);
+    EXPECT_EQ(attribut(FR6tG, 12, ATTR_DIMMED), 0);
     for (int id : {11, 13, 16, 38, 63, 37, 29, 34, 28, 39, 50, 47, 41, 48, 46, 40})
-        EXPECT_EQ(entier(FR6tG, id, ATTR_DIMMED), !actif) << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), !actif) << id;
     for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
-        EXPECT_EQ(entier(FR6tG, id, ATTR_DIMMED), !valeurs) << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), !valeurs) << id;
     for (int id : {58, 57, 56, 55})
-        EXPECT_EQ(entier(FR6tG, id, ATTR_DIMMED), !actif) << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), !actif) << id;
     for (int id : {68, 67, 66})
-        EXPECT_EQ(entier(FR6tG, id, ATTR_FRAME_COLOR), VAL_TRANSPARENT) << id;
-    EXPECT_EQ(texte(FR6tG, 53), actif ? "V4.2" : "");
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_FRAME_COLOR), VAL_TRANSPARENT) << id;
+    EXPECT_EQ(valeurTexte(FR6tG, 53), actif ? "V4.2" : "");
     if (actif) {
-        EXPECT_EQ(valeur(FR6tG, 16), 2);
+        EXPECT_EQ(valeurInt(FR6tG, 16), 2);
     }
-    EXPECT_EQ(texte(FR6tG, 62), "Interface R-6T");
-    EXPECT_EQ(texte(FR6tG, 61), "Acc\xE9l\xE9rom\xE8tre 3 Axes");
-    EXPECT_EQ(texte(FR6tG, 48), "\xDFX :");
-    EXPECT_EQ(texte(FR6tG, 46), "\xDFY :");
-    EXPECT_EQ(texte(FR6tG, 40), "\xDFZ :");
-    EXPECT_EQ(entier(FR6tG, 23, ATTR_PRECISION), 2);
-    EXPECT_EQ(entier(FR6tG, 22, ATTR_PRECISION), 1);
-    EXPECT_EQ(entier(FR6tG, 23, ATTR_TEXT_COLOR), 0x112233);
-    EXPECT_EQ(entier(FR6tG, 22, ATTR_TEXT_COLOR), 0x112233);
-    EXPECT_EQ(entier(FR6tG, 15, ATTR_TEXT_BGCOLOR), 0x010203);
+    EXPECT_EQ(valeurTexte(FR6tG, 62), "Interface R-6T");
+    EXPECT_EQ(valeurTexte(FR6tG, 61), "Acc\xE9l\xE9rom\xE8tre 3 Axes");
+    EXPECT_EQ(valeurTexte(FR6tG, 48), "\xDFX :");
+    EXPECT_EQ(valeurTexte(FR6tG, 46), "\xDFY :");
+    EXPECT_EQ(valeurTexte(FR6tG, 40), "\xDFZ :");
+    EXPECT_EQ(attribut(FR6tG, 23, ATTR_PRECISION), 2);
+    EXPECT_EQ(attribut(FR6tG, 22, ATTR_PRECISION), 1);
+    EXPECT_EQ(attribut(FR6tG, 23, ATTR_TEXT_COLOR), 0x112233);
+    EXPECT_EQ(attribut(FR6tG, 22, ATTR_TEXT_COLOR), 0x112233);
+    EXPECT_EQ(attribut(FR6tG, 15, ATTR_TEXT_BGCOLOR), 0x010203);
 }
 
 INSTANTIATE_TEST_SUITE_P(Etats, MajEtat,
@@ -106,8 +106,8 @@ TEST_F(FenetrePrincipale, DisconnectedKeepsTheLastRange) {
     R6tG.connected = 0;
     R6tG.calibre = 1;
     R6tIhmMajEtat(0, 0, 0);
-    EXPECT_EQ(valeur(FR6tG, 16), 2);
-    EXPECT_EQ(texte(FR6tG, 53), "");
+    EXPECT_EQ(valeurInt(FR6tG, 16), 2);
+    EXPECT_EQ(valeurTexte(FR6tG, 53), "");
 }
 
 TEST_F(FenetrePrincipale, GreyingAroundTheDisplaySettings) {
@@ -116,12 +116,12 @@ TEST_F(FenetrePrincipale, GreyingAroundTheDisplaySettings) {
     const int grises[] = {26, 27, 31, 30, 32, 25, 9, 52, 53, 24, 8, 51, 10, 12, 13, 11, 14, 64};
     R6tIhmGriser(1);
     for (int id : grises)
-        EXPECT_EQ(entier(FR6tG, id, ATTR_DIMMED), 1) << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 1) << id;
     // The value displays and charts are not greyed: the charts keep running.
-    EXPECT_EQ(entier(FR6tG, 58, ATTR_DIMMED), 0);
+    EXPECT_EQ(attribut(FR6tG, 58, ATTR_DIMMED), 0);
     R6tIhmGriser(0);
     for (int id : grises)
-        EXPECT_EQ(entier(FR6tG, id, ATTR_DIMMED), 0) << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 0) << id;
 }
 
 // ---- value display ---------------------------------------------------------
@@ -133,15 +133,15 @@ TEST_F(FenetrePrincipale, ValuesWrittenOnlyOnChange) {
     SetCtrlVal(FR6tG, 70, 3);
     R6tIhmAfficherValeurs();
     for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
-        EXPECT_EQ(reel(FR6tG, id), 0.0) << id;
-    EXPECT_EQ(valeur(FR6tG, 70), 0);
+        EXPECT_EQ(valeurReel(FR6tG, id), 0.0) << id;
+    EXPECT_EQ(valeurInt(FR6tG, 70), 0);
 
     // Unchanged values are not written again.
     for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
         SetCtrlVal(FR6tG, id, 9.5);
     R6tIhmAfficherValeurs();
     for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
-        EXPECT_EQ(reel(FR6tG, id), 9.5) << id;
+        EXPECT_EQ(valeurReel(FR6tG, id), 9.5) << id;
 
     // Each value as a double of its float.
     R6tValG[0] = 0.5f;
@@ -150,19 +150,19 @@ TEST_F(FenetrePrincipale, ValuesWrittenOnlyOnChange) {
     R6tValG[5] = 1.1456f;
     R6tValG[3] = 3.97f;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(reel(FR6tG, 23), 0.5);
-    EXPECT_EQ(reel(FR6tG, 17), double(1.1456f));
-    EXPECT_EQ(reel(FR6tG, 15), double(3.97f));
+    EXPECT_EQ(valeurReel(FR6tG, 23), 0.5);
+    EXPECT_EQ(valeurReel(FR6tG, 17), double(1.1456f));
+    EXPECT_EQ(valeurReel(FR6tG, 15), double(3.97f));
     const double a45 = std::atan(0.5 / std::sqrt(0.5)) * 180.0 / M_PI;
     for (int id : {22, 20, 21})
-        EXPECT_NEAR(reel(FR6tG, id), a45, 1e-9) << id;
+        EXPECT_NEAR(valeurReel(FR6tG, id), a45, 1e-9) << id;
 
     // X changes alone: the Y and Z angles keep what they were computed from.
     R6tValG[0] = 1.0f;
     R6tIhmAfficherValeurs();
-    EXPECT_NEAR(reel(FR6tG, 22), std::atan(1.0 / std::sqrt(0.5)) * 180.0 / M_PI, 1e-9);
-    EXPECT_NEAR(reel(FR6tG, 20), a45, 1e-9);
-    EXPECT_NEAR(reel(FR6tG, 21), a45, 1e-9);
+    EXPECT_NEAR(valeurReel(FR6tG, 22), std::atan(1.0 / std::sqrt(0.5)) * 180.0 / M_PI, 1e-9);
+    EXPECT_NEAR(valeurReel(FR6tG, 20), a45, 1e-9);
+    EXPECT_NEAR(valeurReel(FR6tG, 21), a45, 1e-9);
     EXPECT_NE(R6tCalculAngle(1), a45);
 }
 
@@ -174,13 +174,13 @@ TEST_F(FenetrePrincipale, NanIsWrittenOnEveryPass) {
     for (int pass = 0; pass < 2; ++pass) {
         SetCtrlVal(FR6tG, 70, 3);
         R6tIhmAfficherValeurs();
-        EXPECT_EQ(valeur(FR6tG, 70), 0) << "pass " << pass << ": a NaN is level 0";
+        EXPECT_EQ(valeurInt(FR6tG, 70), 0) << "pass " << pass << ": a NaN is level 0";
     }
     // A number after the NaN counts as a change.
     R6tValG[3] = 0.0f;
     SetCtrlVal(FR6tG, 15, 9.5);
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(reel(FR6tG, 15), 0.0);
+    EXPECT_EQ(valeurReel(FR6tG, 15), 0.0);
 }
 
 struct CasBatterie {
@@ -199,8 +199,8 @@ TEST_P(Batterie, LevelAndWarning) {
     R6tG.measuring = 1;
     R6tValG[3] = c.volts;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(valeur(FR6tG, 70), c.niveau);
-    EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), c.niveau == 0);
+    EXPECT_EQ(valeurInt(FR6tG, 70), c.niveau);
+    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), c.niveau == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Niveaux, Batterie,
@@ -216,18 +216,18 @@ TEST_F(FenetrePrincipale, LowBatteryWarningChangesOnlyWithTheVoltage) {
     R6tG.connected = 1;
     R6tValG[3] = 3.5f;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), 0);
+    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 0);
     // Measuring, the same voltage: not written again, still no warning.
     R6tG.measuring = 1;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), 0);
+    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 0);
     R6tValG[3] = 3.4f;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), 1);
+    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 1);
     // The measurement stops: the warning keeps its last visibility.
     R6tG.measuring = 0;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), 1);
+    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 1);
 }
 
 // ---- resize and evening out ----------------------------------------------------
@@ -236,12 +236,12 @@ TEST_F(FenetrePrincipale, DesignedSplitterTops) {
     EXPECT_EQ(haut(68), 258);
     EXPECT_EQ(haut(67), 408);
     EXPECT_EQ(haut(66), 558);
-    EXPECT_EQ(entier(FR6tG, 58, ATTR_TOP) + entier(FR6tG, 58, ATTR_HEIGHT) <= 258, true);
+    EXPECT_EQ(attribut(FR6tG, 58, ATTR_TOP) + attribut(FR6tG, 58, ATTR_HEIGHT) <= 258, true);
 }
 
 TEST_F(FenetrePrincipale, ResizeTo1000) {
     const int h65 = haut(65), g2 = gauche(2);
-    const int ecart = h65 - (entier(FR6tG, 55, ATTR_TOP) + entier(FR6tG, 55, ATTR_HEIGHT));
+    const int ecart = h65 - (attribut(FR6tG, 55, ATTR_TOP) + attribut(FR6tG, 55, ATTR_HEIGHT));
     redimensionner(1000, 1000);
     EXPECT_EQ(haut(65), h65 + 260);
     EXPECT_EQ(haut(68), 258 + 65);
@@ -249,7 +249,7 @@ TEST_F(FenetrePrincipale, ResizeTo1000) {
     EXPECT_EQ(haut(66), 558 + 195);
     EXPECT_EQ(gauche(2), g2);
     // The strips follow: the modulus chart ends on splitter 65.
-    EXPECT_EQ(entier(FR6tG, 55, ATTR_TOP) + entier(FR6tG, 55, ATTR_HEIGHT), haut(65) - ecart);
+    EXPECT_EQ(attribut(FR6tG, 55, ATTR_TOP) + attribut(FR6tG, 55, ATTR_HEIGHT), haut(65) - ecart);
     // Back down to 750: moves by -250 / 4, -250 / 2, -750 / 4, truncated toward zero.
     redimensionner(750, 1000);
     EXPECT_EQ(haut(65), h65 + 10);
@@ -325,7 +325,7 @@ TEST_F(FenetrePrincipale, ChartSettingsSentOnlyOnChange) {
     R6tG.connected = 1;
     R6tVisuInit(0);
     for (int id : {58, 57, 56, 55})
-        EXPECT_EQ(entier(FR6tG, id, ATTR_POINTS_PER_SCREEN), 200) << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_POINTS_PER_SCREEN), 200) << id;
     int mode = -1;
     double lo = 0, hi = 0;
     GetAxisScalingMode(FR6tG, 57, VAL_LEFT_YAXIS, &mode, &lo, &hi);
@@ -343,11 +343,11 @@ TEST_F(FenetrePrincipale, ChartSettingsSentOnlyOnChange) {
     SetCtrlAttribute(FR6tG, 58, ATTR_PLOT_BGCOLOR, 0x123456);
     SetTraceAttribute(FR6tG, 58, 1, ATTR_TRACE_COLOR, 0x654321);
     R6tVisuInit(0);
-    EXPECT_EQ(entier(FR6tG, 58, ATTR_POINTS_PER_SCREEN), 50);
+    EXPECT_EQ(attribut(FR6tG, 58, ATTR_POINTS_PER_SCREEN), 50);
     GetAxisScalingMode(FR6tG, 58, VAL_LEFT_YAXIS, &mode, &lo, &hi);
     EXPECT_EQ(lo, -5.0);
     EXPECT_EQ(hi, 5.0);
-    EXPECT_EQ(entier(FR6tG, 58, ATTR_PLOT_BGCOLOR), R6tG.aff.plotBg);
+    EXPECT_EQ(attribut(FR6tG, 58, ATTR_PLOT_BGCOLOR), R6tG.aff.plotBg);
     int couleur = -1;
     GetTraceAttribute(FR6tG, 58, 1, ATTR_TRACE_COLOR, &couleur);
     EXPECT_EQ(couleur, R6tG.aff.colour[0]);
@@ -401,15 +401,15 @@ TEST_F(FenetrePrincipale, ChartLooksPerSlotAndDimming) {
     GetTraceAttribute(FR6tG, 57, 1, ATTR_LINE_STYLE, &v);
     EXPECT_EQ(v, 2);
     for (int id : {58, 57, 56, 55}) {
-        EXPECT_EQ(entier(FR6tG, id, ATTR_SCROLL_MODE), 0) << id;
-        EXPECT_EQ(entier(FR6tG, id, ATTR_GRID_COLOR), 0x0A0B0C) << id;
-        EXPECT_EQ(entier(FR6tG, id, ATTR_STRIP_ATTR_1098), -1) << id;
-        EXPECT_EQ(entier(FR6tG, id, ATTR_DIMMED), 1) << "not connected: " << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_SCROLL_MODE), 0) << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_GRID_COLOR), 0x0A0B0C) << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_STRIP_ATTR_1098), -1) << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 1) << "not connected: " << id;
     }
     R6tG.connected = 1;
     R6tVisuInit(0);
     for (int id : {58, 57, 56, 55})
-        EXPECT_EQ(entier(FR6tG, id, ATTR_DIMMED), 0) << id;
+        EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 0) << id;
 }
 
 TEST_F(FenetrePrincipale, OnePointPerChartThenCleared) {

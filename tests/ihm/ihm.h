@@ -1,14 +1,13 @@
 // Fixtures of the main-window tests: a program directory of the test's own
-// (panel files linked in, the configuration file written there), probes that
-// run test code between the program's polls, the COM ports pointed away from
-// the machine's devices.
+// (panel files linked in, the configuration file written there), probe steps
+// (testing/sonde.h) that run test code between the program's polls, the COM
+// ports pointed away from the machine's devices.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,91 +46,15 @@ inline std::string dossierPanneaux() {
     return access((bin + "/FR6t_FR.uir").c_str(), R_OK) == 0 ? bin : std::string(R6T_PANEL_DIR);
 }
 
-// A top-level panel of the test's own whose button runs the next queued step
-// when the scripted user clicks it: test code between two polls of whatever
-// loop runs. Its button is control 5, which no loop of the program acts on.
-class Sonde {
-public:
-    static Sonde &instance() {
-        static Sonde s;
-        return s;
-    }
-    // Queues a click on the probe that runs f.
-    void puis(std::function<void()> f) {
-        ouvrir();
-        etapes_.push_back(std::move(f));
-        ScriptedUser::Click(fichier_.c_str(), 1, 5);
-    }
-    int restantes() const { return int(etapes_.size()); }
-    void vider() { etapes_.clear(); }
+using aides::attribut;
+using aides::elements;
+using aides::sonde;
+using aides::valeurInt;
+using aides::valeurReel;
+using aides::valeurTexte;
 
-private:
-    Sonde() {
-        fichier_ = dossier_.fichier("FSondeIhm.uir");
-        aides::ecrireTexte(fichier_,
-                           "{ \"panels\": [ { \"number\": 1, \"title\": \"Sonde\", \"width\": 120, \"height\": 44,\n"
-                           "  \"top\": 0, \"left\": 0, \"controls\": [ { \"id\": 5, \"kind\": \"button\",\n"
-                           "  \"label\": \"Sonde\", \"left\": 8, \"top\": 6, \"width\": 100, \"height\": 30,\n"
-                           "  \"callback\": \"FSondeIhm\" } ] } ] }\n");
-        RegisterCtrlCallback("FSondeIhm", &Sonde::rappel);
-    }
-    void ouvrir() {
-        if (panneau_ > 0)
-            return;
-        panneau_ = LoadPanel(0, fichier_.c_str(), 1);
-        EXPECT_GT(panneau_, 0) << GetUIErrorString(panneau_);
-        DisplayPanel(panneau_);
-    }
-    static int rappel(int, int, int event, void *, int, int) {
-        if (event != EVENT_COMMIT)
-            return 0;
-        Sonde &s = instance();
-        if (s.etapes_.empty())
-            return 0;
-        auto f = std::move(s.etapes_.front());
-        s.etapes_.pop_front();
-        f();
-        return 0;
-    }
-    aides::DossierTemp dossier_;
-    std::string fichier_;
-    int panneau_ = 0;
-    std::deque<std::function<void()>> etapes_;
-};
-
-inline void puis(std::function<void()> f) { Sonde::instance().puis(std::move(f)); }
-
-inline int entier(int panel, int control, int attribute) {
-    int v = -12345;
-    GetCtrlAttribute(panel, control, attribute, &v);
-    return v;
-}
-inline int valeur(int panel, int control) {
-    int v = -12345;
-    GetCtrlVal(panel, control, &v);
-    return v;
-}
-inline double reel(int panel, int control) {
-    double v = -12345.0;
-    GetCtrlVal(panel, control, &v);
-    return v;
-}
-inline std::string texte(int panel, int control) {
-    char b[512] = "";
-    GetCtrlVal(panel, control, b);
-    return b;
-}
-inline std::vector<std::string> elements(int panel, int control) {
-    std::vector<std::string> r;
-    int n = 0;
-    GetNumListItems(panel, control, &n);
-    for (int i = 0; i < n; ++i) {
-        char b[64] = "";
-        GetLabelFromIndex(panel, control, i, b);
-        r.push_back(b);
-    }
-    return r;
-}
+// Queues a probe step: test code between two polls of whatever loop runs.
+inline void puis(std::function<void()> f) { sonde().puis(std::move(f)); }
 
 // The program's state as at a fresh start.
 inline void etatNeuf() {
@@ -171,7 +94,7 @@ protected:
     void SetUp() override {
         ScriptedUser::Reset();
         ScriptedUser::SetTimeout(60);
-        Sonde::instance().vider();
+        sonde().vider();
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         avant_ = cwd;
@@ -181,8 +104,8 @@ protected:
         etatNeuf();
     }
     void TearDown() override {
-        EXPECT_EQ(Sonde::instance().restantes(), 0) << "a probe step did not run";
-        Sonde::instance().vider();
+        EXPECT_EQ(sonde().restantes(), 0) << "a probe step did not run";
+        sonde().vider();
         ScriptedUser::Reset();
         if (R6tG.connected)
             CloseCom(R6tG.port);

@@ -44,9 +44,9 @@ Boite lireBoite() {
     const int p = ScriptedUser::FindPanel(KOR, 1);
     EXPECT_GT(p, 0) << "error box";
     if (p > 0) {
-        b.entete = texte(p, 6);
-        b.message = texte(p, 7);
-        b.deconnecter = entier(p, 2, ATTR_VISIBLE);
+        b.entete = valeurTexte(p, 6);
+        b.message = valeurTexte(p, 7);
+        b.deconnecter = attribut(p, 2, ATTR_VISIBLE);
     }
     return b;
 }
@@ -81,7 +81,7 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
         puis([&] {
             EXPECT_EQ(ScriptedUser::FindPanel(KOR, 1), 0) << "a second box for the same loss";
             EXPECT_EQ(R6tG.measuring, 0);
-            EXPECT_EQ(valeur(FR6tG, 8), 0) << "the measure switch shows the stop";
+            EXPECT_EQ(valeurInt(FR6tG, 8), 0) << "the measure switch shows the stop";
             EXPECT_EQ(R6tG.connected, 1);
             EXPECT_EQ(R6tErreur(), 0);
         });
@@ -96,8 +96,8 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
         EXPECT_EQ(R6tG.connected, 0);
         EXPECT_EQ(R6tG.measuring, 0);
         EXPECT_EQ(ScriptedUser::FindPanel(KOR, 1), 0);
-        EXPECT_EQ(valeur(FR6tG, 9), 0);
-        EXPECT_EQ(entier(FR6tG, 8, ATTR_VISIBLE), 0);
+        EXPECT_EQ(valeurInt(FR6tG, 9), 0);
+        EXPECT_EQ(attribut(FR6tG, 8, ATTR_VISIBLE), 0);
         int grise = 1;
         GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
         EXPECT_EQ(grise, 0);
@@ -109,7 +109,7 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
     ScriptedUser::Click(UIR, 6, 2);
     puis([&] {
         EXPECT_EQ(R6tG.connected, 1);
-        EXPECT_EQ(valeur(FR6tG, 9), 1);
+        EXPECT_EQ(valeurInt(FR6tG, 9), 1);
         EXPECT_EQ(R6tErreur(), 0);
     });
     ScriptedUser::Click(UIR, 1, 8);
@@ -117,7 +117,7 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
     puis([&] {
         EXPECT_EQ(R6tG.measuring, 1);
         EXPECT_TRUE(saine.measuring());
-        EXPECT_EQ(reel(FR6tG, 23), double(R6tValG[0]));
+        EXPECT_EQ(valeurReel(FR6tG, 23), double(R6tValG[0]));
     });
     quitter();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;

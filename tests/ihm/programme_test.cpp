@@ -32,17 +32,17 @@ std::vector<double> points(int chart) {
 void etatAffiche(bool connecte, bool mesure) {
     SCOPED_TRACE(std::string("state ") + (connecte ? (mesure ? "measuring" : "connected") : "not connected"));
     ASSERT_GT(FR6tG, 0);
-    EXPECT_EQ(valeur(FR6tG, 9), connecte);
-    EXPECT_EQ(valeur(FR6tG, 52), connecte);
-    EXPECT_EQ(entier(FR6tG, 8, ATTR_VISIBLE), connecte);
-    EXPECT_EQ(entier(FR6tG, 51, ATTR_VISIBLE), connecte);
-    EXPECT_EQ(valeur(FR6tG, 8), mesure);
-    EXPECT_EQ(valeur(FR6tG, 51), mesure);
-    EXPECT_EQ(entier(FR6tG, 10, ATTR_DIMMED), !connecte || mesure);
-    EXPECT_EQ(entier(FR6tG, 13, ATTR_DIMMED), !connecte);
-    EXPECT_EQ(entier(FR6tG, 23, ATTR_DIMMED), !(connecte && mesure));
-    EXPECT_EQ(entier(FR6tG, 58, ATTR_DIMMED), !connecte);
-    EXPECT_EQ(texte(FR6tG, 53), connecte ? "V4.2" : "");
+    EXPECT_EQ(valeurInt(FR6tG, 9), connecte);
+    EXPECT_EQ(valeurInt(FR6tG, 52), connecte);
+    EXPECT_EQ(attribut(FR6tG, 8, ATTR_VISIBLE), connecte);
+    EXPECT_EQ(attribut(FR6tG, 51, ATTR_VISIBLE), connecte);
+    EXPECT_EQ(valeurInt(FR6tG, 8), mesure);
+    EXPECT_EQ(valeurInt(FR6tG, 51), mesure);
+    EXPECT_EQ(attribut(FR6tG, 10, ATTR_DIMMED), !connecte || mesure);
+    EXPECT_EQ(attribut(FR6tG, 13, ATTR_DIMMED), !connecte);
+    EXPECT_EQ(attribut(FR6tG, 23, ATTR_DIMMED), !(connecte && mesure));
+    EXPECT_EQ(attribut(FR6tG, 58, ATTR_DIMMED), !connecte);
+    EXPECT_EQ(valeurTexte(FR6tG, 53), connecte ? "V4.2" : "");
 }
 
 // The displays show the last line the unit sent.
@@ -53,18 +53,18 @@ void valeursDeLaLigne() {
     EXPECT_EQ(R6tValG[1], y);
     EXPECT_EQ(R6tValG[2], z);
     EXPECT_EQ(R6tValG[3], b);
-    EXPECT_EQ(reel(FR6tG, 23), double(x));
-    EXPECT_EQ(reel(FR6tG, 19), double(y));
-    EXPECT_EQ(reel(FR6tG, 18), double(z));
-    EXPECT_EQ(reel(FR6tG, 17), double(R6tValG[5]));
+    EXPECT_EQ(valeurReel(FR6tG, 23), double(x));
+    EXPECT_EQ(valeurReel(FR6tG, 19), double(y));
+    EXPECT_EQ(valeurReel(FR6tG, 18), double(z));
+    EXPECT_EQ(valeurReel(FR6tG, 17), double(R6tValG[5]));
     EXPECT_NEAR(R6tValG[5], std::sqrt(double(x) * x + double(y) * y + double(z) * z), 1e-6);
-    EXPECT_EQ(reel(FR6tG, 15), double(b));
-    EXPECT_EQ(valeur(FR6tG, 70), R6tIhmNiveauBatterie(b));
-    EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), R6tIhmNiveauBatterie(b) == 0);
+    EXPECT_EQ(valeurReel(FR6tG, 15), double(b));
+    EXPECT_EQ(valeurInt(FR6tG, 70), R6tIhmNiveauBatterie(b));
+    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), R6tIhmNiveauBatterie(b) == 0);
     // An angle is computed when its own axis changes (the others may have
     // moved since): a tilt of the sign of its axis (exact values: valeurs_test).
     for (int i = 0; i < 3; ++i) {
-        const double a = reel(FR6tG, IHM_VALA[i]);
+        const double a = valeurReel(FR6tG, IHM_VALA[i]);
         EXPECT_LE(std::fabs(a), 90.0) << "axis " << i;
         if (R6tValG[i] != 0.0f) {
             EXPECT_EQ(a > 0, R6tValG[i] > 0) << "axis " << i;
@@ -106,9 +106,9 @@ int pixelsDeCouleur(int panel, int graphe, int couleur) {
     int curseur = 0;
     GetCursorAttribute(panel, graphe, 1, ATTR_CURSOR_COLOR, &curseur);
     SetCursorAttribute(panel, graphe, 1, ATTR_CURSOR_COLOR, VAL_TRANSPARENT);
-    const int w = entier(panel, graphe, ATTR_WIDTH), h = entier(panel, graphe, ATTR_HEIGHT);
+    const int w = attribut(panel, graphe, ATTR_WIDTH), h = attribut(panel, graphe, ATTR_HEIGHT);
     const std::vector<int> px =
-        ScriptedUser::PrintedPixels(panel, entier(panel, graphe, ATTR_LEFT), entier(panel, graphe, ATTR_TOP), w, h);
+        ScriptedUser::PrintedPixels(panel, attribut(panel, graphe, ATTR_LEFT), attribut(panel, graphe, ATTR_TOP), w, h);
     SetCursorAttribute(panel, graphe, 1, ATTR_CURSOR_COLOR, curseur);
     if (int(px.size()) != w * h)
         return -1;
@@ -140,36 +140,36 @@ void acquisitionAffichee(int p, int n) {
     const int i = n / 2;
     for (int k = 0; k < 4; ++k) {
         const int g = ACQ_GRAPHES[k];
-        EXPECT_EQ(entier(p, g, ATTR_DIMMED), 0) << g;
+        EXPECT_EQ(attribut(p, g, ATTR_DIMMED), 0) << g;
         int plot = -1, index = -1;
         EXPECT_EQ(GetGraphCursorIndex(p, g, 1, &plot, &index), 0) << g;
         EXPECT_EQ(plot, R6tAcqTracesG[SLOTS[k]]) << g;
         EXPECT_EQ(index, i) << g;
         EXPECT_GT(pixelsDeCouleur(p, g, R6tG.aff.colour[SLOTS[k]]), 300) << "curve of graph " << g;
     }
-    EXPECT_EQ(valeur(p, 35), i + 1);
+    EXPECT_EQ(valeurInt(p, 35), i + 1);
     const double *t = R6tMesuresG.val[7];
-    EXPECT_DOUBLE_EQ(reel(p, 34), t[i] - t[0]);
+    EXPECT_DOUBLE_EQ(valeurReel(p, 34), t[i] - t[0]);
     for (int k = 0; k < 4; ++k) {
         const double v = R6tMesuresG.val[SLOTS[k]][i];
-        EXPECT_DOUBLE_EQ(reel(p, ACQ_VAL_G[k]), v) << ACQ_VAL_G[k];
-        EXPECT_DOUBLE_EQ(reel(p, ACQ_VAL_M[k]), R6tG.aff.factor * v) << ACQ_VAL_M[k];
+        EXPECT_DOUBLE_EQ(valeurReel(p, ACQ_VAL_G[k]), v) << ACQ_VAL_G[k];
+        EXPECT_DOUBLE_EQ(valeurReel(p, ACQ_VAL_M[k]), R6tG.aff.factor * v) << ACQ_VAL_M[k];
     }
     for (int c : {6, 11, 17, 19, 20})
-        EXPECT_EQ(entier(p, c, ATTR_DIMMED), 0) << c;
+        EXPECT_EQ(attribut(p, c, ATTR_DIMMED), 0) << c;
 }
 
 // The title lines of a run just made.
 void titresDuneAcquisition(int p) {
     const int n = R6tMesuresG.acq.count;
     ASSERT_GT(n, 0);
-    const std::string t1 = texte(p, 33);
+    const std::string t1 = valeurTexte(p, 33);
     EXPECT_EQ(t1.rfind("ACQUISITION du ", 0), 0u) << t1;
     EXPECT_EQ(t1.size(), std::strlen("ACQUISITION du 01/02/2026 à 10:11:12")) << t1;
     char t2[128];
     std::snprintf(t2, sizeof t2, "Durée : %6.3f s, %d mesures (période : %d Hz).",
                   R6tMesuresG.val[7][n - 1] - R6tMesuresG.val[7][0], n, R6tMesuresG.acq.frequency);
-    EXPECT_EQ(texte(p, 31), t2);
+    EXPECT_EQ(valeurTexte(p, 31), t2);
 }
 
 long tailleFichier(const std::string &chemin) {
@@ -224,16 +224,16 @@ void Deroule::allerRetourAcquisition() {
         // The live measurement stopped for the window.
         EXPECT_EQ(R6tG.measuring, 0);
         EXPECT_TRUE(arretee(unite_));
-        EXPECT_EQ(texte(p, 33), "ACQUISITION");
-        EXPECT_EQ(texte(p, 31), "Lancer ou charger une acquisition enregistrée ...");
-        EXPECT_EQ(entier(p, 8, ATTR_DIMMED), 0) << "start: the unit is connected";
-        EXPECT_EQ(entier(p, 18, ATTR_DIMMED), 1);
+        EXPECT_EQ(valeurTexte(p, 33), "ACQUISITION");
+        EXPECT_EQ(valeurTexte(p, 31), "Lancer ou charger une acquisition enregistrée ...");
+        EXPECT_EQ(attribut(p, 8, ATTR_DIMMED), 0) << "start: the unit is connected";
+        EXPECT_EQ(attribut(p, 18, ATTR_DIMMED), 1);
         for (int k = 0; k < 4; ++k) {
             const int g = ACQ_GRAPHES[k];
-            EXPECT_EQ(entier(p, g, ATTR_DIMMED), 1) << g;
+            EXPECT_EQ(attribut(p, g, ATTR_DIMMED), 1) << g;
             EXPECT_EQ(pixelsDeCouleur(p, g, R6tG.aff.colour[SLOTS[k]]), 0) << "no curve yet in " << g;
         }
-        EXPECT_EQ(valeur(p, 35), 0);
+        EXPECT_EQ(valeurInt(p, 35), 0);
     });
     // A run of 200 measures at 100 Hz from the settings dialog.
     ScriptedUser::Click(UIR, ACQ, 8);
@@ -243,9 +243,9 @@ void Deroule::allerRetourAcquisition() {
         const int d = ScriptedUser::FindPanel(UIR, ENV);
         ASSERT_GT(d, 0) << "settings dialog";
         EXPECT_EQ(panneauGrise(acquisition()), 1);
-        EXPECT_EQ(valeur(d, 3), 100);
-        EXPECT_EQ(valeur(d, 4), 200);
-        EXPECT_DOUBLE_EQ(reel(d, 5), 2.0);
+        EXPECT_EQ(valeurInt(d, 3), 100);
+        EXPECT_EQ(valeurInt(d, 4), 200);
+        EXPECT_DOUBLE_EQ(valeurReel(d, 5), 2.0);
     });
     ScriptedUser::Click(UIR, ENV, 2);
     // The save button takes input once the run is over and the window redrawn.
@@ -255,8 +255,8 @@ void Deroule::allerRetourAcquisition() {
     puis([] {
         const int c = ScriptedUser::FindPanel(UIR, COMMENTAIRE);
         ASSERT_GT(c, 0) << "comment dialog, after the file was chosen";
-        EXPECT_EQ(texte(c, 6), "Saisir commentaire ci-dessous :");
-        EXPECT_EQ(entier(c, 3, ATTR_CTRL_MODE), VAL_HOT);
+        EXPECT_EQ(valeurTexte(c, 6), "Saisir commentaire ci-dessous :");
+        EXPECT_EQ(attribut(c, 3, ATTR_CTRL_MODE), VAL_HOT);
     });
     ScriptedUser::Click(UIR, COMMENTAIRE, 2);
     puis([this, texteAcq] {
@@ -276,7 +276,7 @@ void Deroule::allerRetourAcquisition() {
         EXPECT_STREQ(R6tMesuresG.acq.channels, "XYZ--");
         acquisitionAffichee(p, 200);
         titresDuneAcquisition(p);
-        EXPECT_EQ(entier(p, 18, ATTR_DIMMED), 1) << "after a run";
+        EXPECT_EQ(attribut(p, 18, ATTR_DIMMED), 1) << "after a run";
         EXPECT_STREQ(R6tMesuresG.comment, COMMENTAIRE_ESSAI);
         EXPECT_EQ(tailleFichier(fichierAcq_), long(R6T_MESURES_SIZE));
         const std::vector<uint8_t> t = aides::lireFichier(texteAcq);
@@ -285,14 +285,14 @@ void Deroule::allerRetourAcquisition() {
         EXPECT_NE(txt.find(std::string("COMMENTAIRE :\r\n") + COMMENTAIRE_ESSAI + "\r\n"), std::string::npos);
         EXPECT_NE(txt.find("\r\n       199\t"), std::string::npos) << "last measure";
         EXPECT_EQ(txt.find("\r\n       200\t"), std::string::npos);
-        vu_.index = valeur(p, 35);
-        vu_.lectures[0] = reel(p, 34);
+        vu_.index = valeurInt(p, 35);
+        vu_.lectures[0] = valeurReel(p, 34);
         for (int k = 0; k < 4; ++k) {
-            vu_.lectures[1 + k] = reel(p, ACQ_VAL_G[k]);
-            vu_.lectures[5 + k] = reel(p, ACQ_VAL_M[k]);
+            vu_.lectures[1 + k] = valeurReel(p, ACQ_VAL_G[k]);
+            vu_.lectures[5 + k] = valeurReel(p, ACQ_VAL_M[k]);
         }
-        vu_.titre1 = texte(p, 33);
-        vu_.titre2 = texte(p, 31);
+        vu_.titre1 = valeurTexte(p, 33);
+        vu_.titre2 = valeurTexte(p, 31);
     });
     // Another run, of 50 measures, before the first one is loaded back.
     ScriptedUser::Click(UIR, ACQ, 8);
@@ -307,16 +307,16 @@ void Deroule::allerRetourAcquisition() {
         EXPECT_EQ(ScriptedUser::FindPanel(UIR, COMMENTAIRE), 0);
         acquisitionAffichee(p, 50);
         titresDuneAcquisition(p);
-        EXPECT_EQ(entier(p, 18, ATTR_DIMMED), 1);
+        EXPECT_EQ(attribut(p, 18, ATTR_DIMMED), 1);
     });
     ScriptedUser::Click(UIR, ACQ, 7);
     ScriptedUser::ChooseFile(fichierAcq_.c_str());
     puis([] {
         const int c = ScriptedUser::FindPanel(UIR, COMMENTAIRE);
         ASSERT_GT(c, 0) << "the loaded comment shown";
-        EXPECT_EQ(texte(c, 6), "Commentaire :");
-        EXPECT_EQ(texte(c, 3), COMMENTAIRE_ESSAI);
-        EXPECT_EQ(entier(c, 3, ATTR_CTRL_MODE), VAL_INDICATOR);
+        EXPECT_EQ(valeurTexte(c, 6), "Commentaire :");
+        EXPECT_EQ(valeurTexte(c, 3), COMMENTAIRE_ESSAI);
+        EXPECT_EQ(attribut(c, 3, ATTR_CTRL_MODE), VAL_INDICATOR);
     });
     ScriptedUser::Click(UIR, COMMENTAIRE, 2);
     puis([this] {
@@ -325,15 +325,15 @@ void Deroule::allerRetourAcquisition() {
         EXPECT_EQ(ScriptedUser::FindPanel(UIR, COMMENTAIRE), 0);
         EXPECT_EQ(panneauGrise(p), 0);
         acquisitionAffichee(p, 200);
-        EXPECT_EQ(valeur(p, 35), vu_.index);
-        EXPECT_EQ(reel(p, 34), vu_.lectures[0]);
+        EXPECT_EQ(valeurInt(p, 35), vu_.index);
+        EXPECT_EQ(valeurReel(p, 34), vu_.lectures[0]);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(reel(p, ACQ_VAL_G[k]), vu_.lectures[1 + k]) << ACQ_VAL_G[k];
-            EXPECT_EQ(reel(p, ACQ_VAL_M[k]), vu_.lectures[5 + k]) << ACQ_VAL_M[k];
+            EXPECT_EQ(valeurReel(p, ACQ_VAL_G[k]), vu_.lectures[1 + k]) << ACQ_VAL_G[k];
+            EXPECT_EQ(valeurReel(p, ACQ_VAL_M[k]), vu_.lectures[5 + k]) << ACQ_VAL_M[k];
         }
-        EXPECT_EQ(texte(p, 33), vu_.titre1);
-        EXPECT_EQ(texte(p, 31), vu_.titre2);
-        EXPECT_EQ(entier(p, 18, ATTR_DIMMED), 0) << "after a load";
+        EXPECT_EQ(valeurTexte(p, 33), vu_.titre1);
+        EXPECT_EQ(valeurTexte(p, 31), vu_.titre2);
+        EXPECT_EQ(attribut(p, 18, ATTR_DIMMED), 0) << "after a load";
         EXPECT_STREQ(R6tMesuresG.comment, COMMENTAIRE_ESSAI);
     });
     ScriptedUser::Click(UIR, ACQ, 61);
@@ -365,10 +365,10 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     puis([&] {
         EXPECT_EQ(ScriptedUser::FindPanel(UIR, 2), 0) << "start panel discarded";
         etatAffiche(false, false);
-        EXPECT_EQ(reel(FR6tG, 23), 0.25);
+        EXPECT_EQ(valeurReel(FR6tG, 23), 0.25);
         for (int id : {10, 12, 13, 11, 14, 64})
-            EXPECT_EQ(entier(FR6tG, id, ATTR_LABEL_VISIBLE), 0) << id;
-        EXPECT_EQ(entier(FR6tG, 12, ATTR_DIMMED), 0);
+            EXPECT_EQ(attribut(FR6tG, id, ATTR_LABEL_VISIBLE), 0) << id;
+        EXPECT_EQ(attribut(FR6tG, 12, ATTR_DIMMED), 0);
         char titre[64] = "";
         GetPanelAttribute(FR6tG, ATTR_TITLE, titre);
         EXPECT_STREQ(titre, "Interface R-6T");
@@ -386,8 +386,8 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         for (int p = 1; p <= 20; ++p)
             attendu.push_back("COM" + std::to_string(p));
         EXPECT_EQ(elements(d, 6), attendu);
-        EXPECT_EQ(valeur(d, 6), 1);
-        EXPECT_EQ(valeur(d, 5), 0);
+        EXPECT_EQ(valeurInt(d, 6), 1);
+        EXPECT_EQ(valeurInt(d, 5), 0);
         int grise = 0;
         GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
         EXPECT_EQ(grise, 1);
@@ -396,7 +396,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     puis([&] {
         const int d = ScriptedUser::FindPanel(UIR, 6);
         EXPECT_EQ(elements(d, 6), std::vector<std::string>{"COM5"});
-        EXPECT_EQ(valeur(d, 6), PORT_UNITE);
+        EXPECT_EQ(valeurInt(d, 6), PORT_UNITE);
         EXPECT_EQ(R6tG.nPorts, 1);
         EXPECT_EQ(R6tG.ports[0], PORT_UNITE);
     });
@@ -411,7 +411,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
         EXPECT_EQ(grise, 0);
         etatAffiche(true, false);
-        EXPECT_EQ(valeur(FR6tG, 16), 1);
+        EXPECT_EQ(valeurInt(FR6tG, 16), 1);
     });
     // A new configuration: the first measure asks for a calibration and
     // leaves the measure switch off.
@@ -419,14 +419,14 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     puis([&] {
         const int p = ScriptedUser::FindPanel(KOR, 3);
         ASSERT_GT(p, 0) << "calibration warning";
-        EXPECT_EQ(texte(p, 8), "ETALONNER R-6T");
+        EXPECT_EQ(valeurTexte(p, 8), "ETALONNER R-6T");
     });
     ScriptedUser::Click(KOR, 3, 3);
     puis([&] {
         EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);
         EXPECT_EQ(R6tG.measuring, 0);
         EXPECT_TRUE(arretee(unite_));
-        EXPECT_EQ(valeur(FR6tG, 8), 0);
+        EXPECT_EQ(valeurInt(FR6tG, 8), 0);
     });
     // A wizard run from the calibration button: its seven steps validated.
     ScriptedUser::Click(UIR, 1, 10);
@@ -455,7 +455,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         etatAffiche(true, true);
         valeursDeLaLigne();
         pointsAvant = points(58).size();
-        duree49 = valeur(FR6tG, 49);
+        duree49 = valeurInt(FR6tG, 49);
     });
     ScriptedUser::Pause(20);
     puis([&] {
@@ -464,7 +464,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
             EXPECT_GT(points(id).size(), pointsAvant) << "the charts scroll: " << id;
         // The pass that reads a line waits for it: its time shows in ms, and
         // no pass lasts longer than the measurement has run.
-        const int d = valeur(FR6tG, 49);
+        const int d = valeurInt(FR6tG, 49);
         EXPECT_GE(std::min(d, duree49), 0);
         EXPECT_LE(std::max(d, duree49), (Timer() - avantMesure) * 1000.0);
         EXPECT_GT(std::max(d, duree49), 0);

@@ -64,7 +64,7 @@ TEST_F(SelecteurVue, RealClickOnZChoosesIt) {
     ScriptedUser::Click(UIR, 2, 3);
     puis([&] {
         ASSERT_EQ(R6tG.connected, 1) << "connected at start";
-        ASSERT_EQ(entier(FR6tG, SELECTEUR, ATTR_VISIBLE), 1);
+        ASSERT_EQ(attribut(FR6tG, SELECTEUR, ATTR_VISIBLE), 1);
         ASSERT_EQ(valeurSelecteur(), 0);
         std::vector<std::pair<int, int>> points;
         ASSERT_EQ(r6tui::probe::clickPoints(FR6tG, SELECTEUR, &points), 0);

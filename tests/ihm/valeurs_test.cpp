@@ -97,35 +97,35 @@ TEST_F(Valeurs, ShownAsTheUnitSendsThem) {
     ScriptedUser::Pause(20);
     puis([&] {
         ASSERT_EQ(R6tG.measuring, 1);
-        EXPECT_EQ(reel(FR6tG, 23), 0.5);
-        EXPECT_EQ(reel(FR6tG, 19), -0.25);
-        EXPECT_EQ(reel(FR6tG, 18), 1.0);
-        EXPECT_NEAR(reel(FR6tG, 22), degres(0.5, -0.25, 1.0), 1e-4);
-        EXPECT_NEAR(reel(FR6tG, 20), degres(-0.25, 1.0, 0.5), 1e-4);
-        EXPECT_NEAR(reel(FR6tG, 21), degres(1.0, 0.5, -0.25), 1e-4);
-        EXPECT_NEAR(reel(FR6tG, 17), std::sqrt(0.25 + 0.0625 + 1.0), 1e-6);
-        EXPECT_EQ(reel(FR6tG, 15), double(3.55f));
-        EXPECT_EQ(valeur(FR6tG, 70), 0);
-        EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), 1) << "low-battery warning";
+        EXPECT_EQ(valeurReel(FR6tG, 23), 0.5);
+        EXPECT_EQ(valeurReel(FR6tG, 19), -0.25);
+        EXPECT_EQ(valeurReel(FR6tG, 18), 1.0);
+        EXPECT_NEAR(valeurReel(FR6tG, 22), degres(0.5, -0.25, 1.0), 1e-4);
+        EXPECT_NEAR(valeurReel(FR6tG, 20), degres(-0.25, 1.0, 0.5), 1e-4);
+        EXPECT_NEAR(valeurReel(FR6tG, 21), degres(1.0, 0.5, -0.25), 1e-4);
+        EXPECT_NEAR(valeurReel(FR6tG, 17), std::sqrt(0.25 + 0.0625 + 1.0), 1e-6);
+        EXPECT_EQ(valeurReel(FR6tG, 15), double(3.55f));
+        EXPECT_EQ(valeurInt(FR6tG, 70), 0);
+        EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 1) << "low-battery warning";
         u.envoyer("X=-0.10Y=0.00Z=0.99B=3.90");
     });
     ScriptedUser::Pause(20);
     puis([&] {
-        EXPECT_EQ(reel(FR6tG, 23), double(-0.1f));
-        EXPECT_EQ(reel(FR6tG, 19), 0.0);
-        EXPECT_EQ(reel(FR6tG, 15), double(3.9f));
-        EXPECT_EQ(valeur(FR6tG, 70), 2);
-        EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), 0);
+        EXPECT_EQ(valeurReel(FR6tG, 23), double(-0.1f));
+        EXPECT_EQ(valeurReel(FR6tG, 19), 0.0);
+        EXPECT_EQ(valeurReel(FR6tG, 15), double(3.9f));
+        EXPECT_EQ(valeurInt(FR6tG, 70), 2);
+        EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 0);
         u.envoyer("X=-0.10Y=0.00Z=0.99B=3.50");
     });
     ScriptedUser::Pause(20);
-    puis([&] { EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), 1); });
+    puis([&] { EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 1); });
     // Stopped: the warning keeps its last visibility.
     ScriptedUser::Click(UIR, 1, 8);
     puis([&] {
         EXPECT_EQ(R6tG.measuring, 0);
-        EXPECT_EQ(entier(FR6tG, 69, ATTR_VISIBLE), 1);
-        EXPECT_EQ(entier(FR6tG, 23, ATTR_DIMMED), 1);
+        EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 1);
+        EXPECT_EQ(attribut(FR6tG, 23, ATTR_DIMMED), 1);
     });
     quitter();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
@@ -145,8 +145,8 @@ TEST_F(Valeurs, GarbledLinesKeepTheWindowUsable) {
         EXPECT_EQ(R6tG.connected, 1);
         EXPECT_EQ(R6tG.measuring, 1);
         // What was read is shown: the displays hold the last values taken.
-        EXPECT_EQ(reel(FR6tG, 17), double(R6tValG[5]));
-        EXPECT_EQ(reel(FR6tG, 15), double(R6tValG[3]));
+        EXPECT_EQ(valeurReel(FR6tG, 17), double(R6tValG[5]));
+        EXPECT_EQ(valeurReel(FR6tG, 15), double(R6tValG[3]));
     });
     ScriptedUser::Click(UIR, 1, 8);
     puis([&] {
@@ -169,14 +169,14 @@ TEST_F(Valeurs, WrongIdentityLeavesTheWindowNotConnected) {
     puis([&] {
         const int b = ScriptedUser::FindPanel(KOR, 1);
         ASSERT_GT(b, 0);
-        EXPECT_EQ(texte(b, 7), "DEFAUT VERSION R-6T");
-        EXPECT_EQ(entier(b, 2, ATTR_VISIBLE), 0) << "already disconnected";
+        EXPECT_EQ(valeurTexte(b, 7), "DEFAUT VERSION R-6T");
+        EXPECT_EQ(attribut(b, 2, ATTR_VISIBLE), 0) << "already disconnected";
     });
     ScriptedUser::Click(KOR, 1, 3);
     puis([&] {
         EXPECT_EQ(R6tG.connected, 0);
-        EXPECT_EQ(valeur(FR6tG, 9), 0);
-        EXPECT_EQ(entier(FR6tG, 8, ATTR_VISIBLE), 0);
+        EXPECT_EQ(valeurInt(FR6tG, 9), 0);
+        EXPECT_EQ(attribut(FR6tG, 8, ATTR_VISIBLE), 0);
     });
     quitter();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;

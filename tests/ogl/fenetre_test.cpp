@@ -62,7 +62,7 @@ TEST_F(VueFenetre, RodsFollowTheUnitWhileItMeasures) {
     ScriptedUser::Click(UIR, 2, 3);
     puis([&] {
         ASSERT_EQ(R6tG.connected, 1);
-        EXPECT_EQ(entier(FR6tG, 7, ATTR_VISIBLE), 1);
+        EXPECT_EQ(attribut(FR6tG, 7, ATTR_VISIBLE), 1);
         int montre = 0;
         EXPECT_EQ(OGLGetCtrlAttribute(FR6tG, 7, OGLATTR_DRAWING_VISIBLE, &montre), 0);
         EXPECT_EQ(montre, 1);
@@ -138,7 +138,7 @@ TEST_F(VueFenetre, ViewHidesAroundADialogAndFollowsTheWindowsSize) {
     ScriptedUser::Pause(20);
     puis([&] {
         R6t3dDessiner();
-        const int w = entier(FR6tG, 7, ATTR_WIDTH), h = entier(FR6tG, 7, ATTR_HEIGHT);
+        const int w = attribut(FR6tG, 7, ATTR_WIDTH), h = attribut(FR6tG, 7, ATTR_HEIGHT);
         const Trame &t = ogltest::derniereTrame();
         // The frame fills the control inside its frame.
         EXPECT_EQ(t.largeur, w - 2);

@@ -12,18 +12,18 @@
 #include "interface/R6tIhm.h"
 #include "interface/liaison.h"
 #include "platform/ui/ui_probe.h"
-#include "releve.h"
+#include "interface/aides.h"
 
 namespace {
 
 using aides::Liaison;
-using reglages::attribut;
-using reglages::attributPanneau;
-using reglages::libelle;
-using reglages::lireDouble;
-using reglages::lireInt;
-using reglages::lireTexte;
-using reglages::Releve;
+using aides::attribut;
+using aides::attributPanneau;
+using aides::libelle;
+using aides::valeurReel;
+using aides::valeurInt;
+using aides::valeurTexte;
+using aides::sonde;
 
 const char UIR[] = "FR6t_FR.uir";
 const int GRAPHES[4] = {58, 57, 56, 55};
@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         Liaison::SetUp();
         ScriptedUser::Reset();
-        Releve::instance().vider();
+        sonde().vider();
         R6tQuitG = 0;
         R6tEnregistrerRappels();
         R6tIhmEtatInitial();
@@ -74,9 +74,9 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(Releve::instance().enAttente(), 0u);
+        EXPECT_EQ(sonde().restantes(), 0);
         ScriptedUser::Reset();
-        Releve::instance().vider();
+        sonde().vider();
         DiscardPanel(FR6tG);
         FR6tG = 0;
         R6tQuitG = 0;
@@ -181,12 +181,12 @@ TEST_F(Affichage, EachEditAppliesTheWholePanelToTheCharts) {
     size_t i = 0;
     for (const Cas &c : cas) {
         Vu *v = &vus[i++];
-        Releve::instance().puis([v] {
+        sonde().puis([v] {
             tracer();
             v->avant = points(58).size();
         });
         c.editer();
-        Releve::instance().puis([v, &c] {
+        sonde().puis([v, &c] {
             SCOPED_TRACE(c.nom);
             v->apres = points(58).size();
             c.verifier();
@@ -226,23 +226,23 @@ TEST_F(Affichage, ShowsTheBlockAtItsPlace) {
     R6tG.aff.plotStyle[7] = 5;
     int top = -1, left = -1, x = -1, y = -1, fatY = -1, dim6 = -1, dim7 = -1, style = -1, labels[2] = {-1, -1};
     std::string lib9;
-    Releve::instance().puis([&] {
+    sonde().puis([&] {
         const int d = dialogue();
         top = attributPanneau(d, ATTR_TOP);
         left = attributPanneau(d, ATTR_LEFT);
-        x = lireInt(d, 6);
-        y = lireInt(d, 7);
-        fatY = lireInt(d, 19);
+        x = valeurInt(d, 6);
+        y = valeurInt(d, 7);
+        fatY = valeurInt(d, 19);
         dim6 = attribut(d, 6, ATTR_DIMMED);
         dim7 = attribut(d, 7, ATTR_DIMMED);
-        style = lireInt(d, 15);
+        style = valeurInt(d, 15);
         lib9 = libelle(d, 9);
         labels[0] = attribut(d, 23, ATTR_LABEL_VISIBLE);
         labels[1] = attribut(d, 2, ATTR_LABEL_VISIBLE);
-        EXPECT_EQ(lireInt(d, 22), 1);
-        EXPECT_EQ(lireInt(d, 9), 0x123456);
-        EXPECT_EQ(lireDouble(d, 3), -1.25);
-        EXPECT_EQ(lireDouble(d, 4), 10.0);
+        EXPECT_EQ(valeurInt(d, 22), 1);
+        EXPECT_EQ(valeurInt(d, 9), 0x123456);
+        EXPECT_EQ(valeurReel(d, 3), -1.25);
+        EXPECT_EQ(valeurReel(d, 4), 10.0);
     });
     fermer();
     R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
@@ -273,18 +273,18 @@ TEST_F(Affichage, FromTheAcquisitionWindowTheLiveSettingsAreDimmed) {
     int dim6 = -1, dim7 = -1, couleur = -1;
     std::string lib9;
     size_t avant = 0, apres = 0;
-    Releve::instance().puis([&] {
+    sonde().puis([&] {
         const int d = dialogue();
         dim6 = attribut(d, 6, ATTR_DIMMED);
         dim7 = attribut(d, 7, ATTR_DIMMED);
         lib9 = libelle(d, 9);
-        couleur = lireInt(d, 9);
+        couleur = valeurInt(d, 9);
         tracer();
         avant = points(58).size();
     });
     // An edit still re-applies the main window's charts.
     ScriptedUser::ChooseColour(UIR, 5, 20, 0x808000);
-    Releve::instance().puis([&] { apres = points(58).size(); });
+    sonde().puis([&] { apres = points(58).size(); });
     fermer();
     R6tParamAff(FR6tG, 114, 142, 0, &R6tG);
     EXPECT_EQ(dim6, 1);
@@ -307,17 +307,17 @@ TEST_F(Affichage, DefaultsWithTheSixGRange) {
     size_t avant = 0, apres = 0;
     int pps = -1;
     double ymini = 0, ymaxi = 0;
-    Releve::instance().puis([&] {
+    sonde().puis([&] {
         tracer();
         avant = points(58).size();
     });
     ScriptedUser::Click(UIR, 5, 23);
-    Releve::instance().puis([&] {
+    sonde().puis([&] {
         apres = points(58).size();
         const int d = dialogue();
-        pps = lireInt(d, 6);
-        ymini = lireDouble(d, 3);
-        ymaxi = lireDouble(d, 5);
+        pps = valeurInt(d, 6);
+        ymini = valeurReel(d, 3);
+        ymaxi = valeurReel(d, 5);
     });
     fermer();
     R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
@@ -348,7 +348,7 @@ TEST_F(Affichage, PendingErrorAtEntryEndsAtOnce) {
 TEST_F(Affichage, QuitFlagEndsWithoutReading) {
     R6tG.aff.factor = 5.0;
     ScriptedUser::Type(UIR, 5, 7, "B");   // an edit: written at once
-    Releve::instance().puis([] {
+    sonde().puis([] {
         SetCtrlVal(dialogue(), 4, 7.0);   // shown, never read
         R6tQuitG = 1;
     });
@@ -386,17 +386,17 @@ TEST_F(Affichage, OutOfRangeBlockIsShownAndAppliedWithinLimits) {
         R6tG.aff.factor = c.factor;
         int pps = -1, scroll = -1, style = -1;
         double lo = 0, hi = 0, f = 0;
-        Releve::instance().puis([&] {
+        sonde().puis([&] {
             const int d = dialogue();
-            pps = lireInt(d, 6);
-            scroll = lireInt(d, 7);
-            style = lireInt(d, 12);
-            lo = lireDouble(d, 3);
-            hi = lireDouble(d, 5);
-            f = lireDouble(d, 4);
+            pps = valeurInt(d, 6);
+            scroll = valeurInt(d, 7);
+            style = valeurInt(d, 12);
+            lo = valeurReel(d, 3);
+            hi = valeurReel(d, 5);
+            f = valeurReel(d, 4);
         });
         ScriptedUser::Click(UIR, 5, 22);   // an edit: the whole panel applied
-        Releve::instance().puis([] { tracer(); });
+        sonde().puis([] { tracer(); });
         fermer();
         R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
         EXPECT_EQ(pps, c.ppsVu);
@@ -429,9 +429,9 @@ TEST_F(Affichage, LiveChartsScrollBehindTheDialog) {
     ASSERT_EQ(R6tG.measuring, 1);
     size_t n1 = 0, n2 = 0;
     std::vector<size_t> tous;
-    Releve::instance().puis([&] { n1 = points(58).size(); });
+    sonde().puis([&] { n1 = points(58).size(); });
     ScriptedUser::Pause(20);
-    Releve::instance().puis([&] {
+    sonde().puis([&] {
         n2 = points(58).size();
         for (int g : GRAPHES)
             tous.push_back(points(g).size());
@@ -451,9 +451,9 @@ TEST_F(Affichage, LiveChartsScrollBehindTheDialog) {
         EXPECT_EQ(t, n2);
 
     // Opened from the acquisition window, nothing is read.
-    Releve::instance().puis([&] { n1 = points(58).size(); });
+    sonde().puis([&] { n1 = points(58).size(); });
     ScriptedUser::Pause(20);
-    Releve::instance().puis([&] { n2 = points(58).size(); });
+    sonde().puis([&] { n2 = points(58).size(); });
     fermer();
     R6tParamAff(FR6tG, 114, 142, 0, &R6tG);
     EXPECT_EQ(n2, n1);
@@ -468,12 +468,12 @@ TEST_F(Affichage, DeviceViewWithoutAUnitShowsTheRecord) {
     std::memcpy(R6tG.channels, "XY---XYZ", 8);   // no zero within the field
     int v[3] = {-1, -1, -1}, grise = -1, attente = -1;
     std::string canaux;
-    Releve::instance().puis([&] {
+    sonde().puis([&] {
         const int d = ScriptedUser::FindPanel(UIR, 12);
-        v[0] = lireInt(d, 10);
-        v[1] = lireInt(d, 8);
-        v[2] = lireInt(d, 2);
-        canaux = lireTexte(d, 11);
+        v[0] = valeurInt(d, 10);
+        v[1] = valeurInt(d, 8);
+        v[2] = valeurInt(d, 2);
+        canaux = valeurTexte(d, 11);
         grise = attributPanneau(FR6tG, ATTR_DIMMED);
         attente = ScriptedUser::FindPanel("FKorGen.uir", 4);
     });
@@ -502,12 +502,12 @@ TEST_F(Affichage, DeviceViewReadsTheUnitsMenu) {
     R6tG.frequency = 20;
     int v[3] = {-1, -1, -1};
     std::string canaux;
-    Releve::instance().puis([&] {
+    sonde().puis([&] {
         const int d = ScriptedUser::FindPanel(UIR, 12);
-        v[0] = lireInt(d, 10);
-        v[1] = lireInt(d, 8);
-        v[2] = lireInt(d, 2);
-        canaux = lireTexte(d, 11);
+        v[0] = valeurInt(d, 10);
+        v[1] = valeurInt(d, 8);
+        v[2] = valeurInt(d, 2);
+        canaux = valeurTexte(d, 11);
     });
     ScriptedUser::Click(UIR, 12, 4);
     R6tAfficherParam(FR6tG);

@@ -10,17 +10,17 @@
 #include "ihm/ihm.h"
 #include "interface/R6tIhm.h"
 #include "interface/liaison.h"
-#include "releve.h"
+#include "interface/aides.h"
 
 namespace {
 
 using aides::Liaison;
-using reglages::attribut;
-using reglages::attributPanneau;
-using reglages::libelle;
-using reglages::lireInt;
-using reglages::lireTexte;
-using reglages::Releve;
+using aides::attribut;
+using aides::attributPanneau;
+using aides::libelle;
+using aides::valeurInt;
+using aides::valeurTexte;
+using aides::sonde;
 
 const char UIR[] = "FR6t_FR.uir";
 const char KOR[] = "FKorGen.uir";
@@ -41,17 +41,17 @@ protected:
     void SetUp() override {
         Liaison::SetUp();
         ScriptedUser::Reset();
-        Releve::instance().vider();
+        sonde().vider();
         R6tQuitG = 0;
-        parent_ = Releve::instance().chargerParent();
+        parent_ = aides::chargerParent();
         DisplayPanel(parent_);
         FR6tG = parent_;
     }
     void TearDown() override {
         EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(Releve::instance().enAttente(), 0u);
+        EXPECT_EQ(sonde().restantes(), 0);
         ScriptedUser::Reset();
-        Releve::instance().vider();
+        sonde().vider();
         DiscardPanel(parent_);
         FR6tG = 0;
         R6tQuitG = 0;
@@ -60,10 +60,10 @@ protected:
 
     // Reads the calibration warning while it is up, then presses its button.
     void lirePopup(Popup *p) {
-        Releve::instance().puis([p] {
+        sonde().puis([p] {
             int h = ScriptedUser::FindPanel(KOR, 3);
-            p->titre = lireTexte(h, 8);
-            p->message = lireTexte(h, 7);
+            p->titre = valeurTexte(h, 8);
+            p->message = valeurTexte(h, 7);
             p->bouton = libelle(h, 3);
         });
         ScriptedUser::Click(KOR, 3, 3);
@@ -71,13 +71,13 @@ protected:
 
     // Reads the wizard's panel as it stands.
     void lireEtape(Etape *e) {
-        Releve::instance().puis([e] {
+        sonde().puis([e] {
             int h = ScriptedUser::FindPanel(UIR, 8);
-            e->numero = lireInt(h, 3);
-            e->consigne = lireTexte(h, 7);
+            e->numero = valeurInt(h, 3);
+            e->consigne = valeurTexte(h, 7);
             e->invite = libelle(h, 4);
             e->valeurVisible = attribut(h, 4, ATTR_VISIBLE);
-            e->valeur = lireInt(h, 4);
+            e->valeur = valeurInt(h, 4);
         });
     }
 
@@ -155,12 +155,12 @@ TEST_F(Etalon, MenuShowsTheUnitsFreshRangeAndCalibration) {
     std::memset(R6tG.calib, 0, sizeof R6tG.calib);
 
     int anneau = -1, valeurs[6] = {}, parentGrise = -1, attente = -1, actif = 0, menu = 0;
-    Releve::instance().puis([&] {
+    sonde().puis([&] {
         menu = ScriptedUser::FindPanel(UIR, 13);
-        anneau = lireInt(menu, 10);
+        anneau = valeurInt(menu, 10);
         const int ids[6] = {11, 9, 6, 3, 5, 7};
         for (int i = 0; i < 6; ++i)
-            valeurs[i] = lireInt(menu, ids[i]);
+            valeurs[i] = valeurInt(menu, ids[i]);
         parentGrise = attributPanneau(parent_, ATTR_DIMMED);
         attente = ScriptedUser::FindPanel(KOR, 4);
     });
@@ -188,12 +188,12 @@ TEST_F(Etalon, RangeWrittenFromTheMenuBringsTheWarningBack) {
     int menuGrise = -1, parentGrise = -1, actif = 0, menu = 0, largeur = -1;
     // To 6 g with the keyboard, then a reading after the write.
     ScriptedUser::Type(UIR, 13, 10, "6");
-    Releve::instance().puis([&] {
+    sonde().puis([&] {
         menu = ScriptedUser::FindPanel(UIR, 13);
         menuGrise = attributPanneau(menu, ATTR_DIMMED);
         parentGrise = attributPanneau(parent_, ATTR_DIMMED);
         actif = GetActivePanel();
-        largeur = lireInt(menu, 9);
+        largeur = valeurInt(menu, 9);
     });
     ScriptedUser::Click(UIR, 13, 13);
     EXPECT_EQ(R6tMenuEtalon(parent_), 0);
@@ -292,7 +292,7 @@ TEST_F(Etalon, QuitFlagEndsTheWizardWithoutMarking) {
     ScriptedUser::Click(UIR, 13, 2);
     std::vector<Etape> lu;
     assistant(lu, 2, 0);
-    Releve::instance().puis([] { R6tQuitG = 1; });
+    sonde().puis([] { R6tQuitG = 1; });
     EXPECT_EQ(R6tMenuEtalon(parent_), 1);
     EXPECT_EQ(R6tG.calibratedCalibre, 0);
     EXPECT_EQ(ScriptedUser::FindPanel(UIR, 8), 0);
@@ -443,7 +443,7 @@ TEST_F(EtalonFenetre, WizardAt6gMarksRange2AndTheMeasureThenStarts) {
             ihm::puis([&] {
                 enMesure = R6tG.measuring;
                 uniteMesure = unite.measuring();
-                interrupteur = ihm::valeur(FR6tG, 8);
+                interrupteur = ihm::valeurInt(FR6tG, 8);
                 noterAvertissement(&avertissements);
                 quitter();
             });

@@ -53,8 +53,8 @@ TEST_F(DialogueAffichage, DisplaySettingsOverTheScrollingCharts) {
         EXPECT_EQ(top, 114);
         EXPECT_EQ(left, 12);
         for (int id : GRISES)
-            EXPECT_EQ(entier(FR6tG, id, ATTR_DIMMED), 1) << id;
-        EXPECT_EQ(entier(d, 6, ATTR_DIMMED), 0);
+            EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 1) << id;
+        EXPECT_EQ(attribut(d, 6, ATTR_DIMMED), 0);
         avant = nbPoints(58);
     });
     ScriptedUser::Pause(20);
@@ -74,10 +74,10 @@ TEST_F(DialogueAffichage, DisplaySettingsOverTheScrollingCharts) {
         EXPECT_EQ(R6tG.aff.colour[0], 0xFF00FF);
         // Ungreyed, then dimmed again as the state says (measuring).
         for (int id : {26, 27, 9, 52, 53, 8, 12, 13, 11, 14, 64})
-            EXPECT_EQ(entier(FR6tG, id, ATTR_DIMMED), 0) << id;
-        EXPECT_EQ(entier(FR6tG, 10, ATTR_DIMMED), 1);
+            EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 0) << id;
+        EXPECT_EQ(attribut(FR6tG, 10, ATTR_DIMMED), 1);
         // The value displays take the new colour.
-        EXPECT_EQ(entier(FR6tG, IHM_VALG[0], ATTR_TEXT_COLOR), 0xFF00FF);
+        EXPECT_EQ(attribut(FR6tG, IHM_VALG[0], ATTR_TEXT_COLOR), 0xFF00FF);
         EXPECT_EQ(R6tG.measuring, 1);
     });
     quitter();

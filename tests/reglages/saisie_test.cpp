@@ -9,12 +9,12 @@
 #include "interface/R6tIhm.h"
 #include "interface/liaison.h"
 #include "platform/ui/numeric_probe.h"
-#include "releve.h"
+#include "interface/aides.h"
 
 namespace {
 
 using aides::Liaison;
-using reglages::Releve;
+using aides::sonde;
 
 const char UIR[] = "FR6t_FR.uir";
 const int GRAPHES[4] = {58, 57, 56, 55};
@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         Liaison::SetUp();
         ScriptedUser::Reset();
-        Releve::instance().vider();
+        sonde().vider();
         R6tQuitG = 0;
         R6tEnregistrerRappels();
         R6tIhmEtatInitial();
@@ -50,9 +50,9 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(Releve::instance().enAttente(), 0u);
+        EXPECT_EQ(sonde().restantes(), 0);
         ScriptedUser::Reset();
-        Releve::instance().vider();
+        sonde().vider();
         DiscardPanel(FR6tG);
         FR6tG = 0;
         R6tQuitG = 0;
@@ -86,7 +86,7 @@ TEST_F(SaisieAffichage, VirguleDecimaleEtLimites) {
         Vu *v = &vus[i];
         ScriptedUser::Type(UIR, 5, c.champ, c.tape);
         ScriptedUser::Key(UIR, 5, ScriptedUser::KEY_TAB);
-        Releve::instance().puis([v, &c] {
+        sonde().puis([v, &c] {
             v->montre = affiche(dialogue(), c.champ);
             v->bloc = R6tG.aff.*c.valeur;
             echelle(GRAPHES[1], &v->lo, &v->hi);
