@@ -1,7 +1,4 @@
 // Test program of the analysis library.
-#include <gtest/gtest.h>
+#include "common/runtime_main.h"
 
-int main(int argc, char **argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char **argv) { return testmain::run(argc, argv, testmain::Program("test_analysis")); }

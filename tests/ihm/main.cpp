@@ -3,4 +3,6 @@
 #include "common/runtime_main.h"
 #include "interface/R6tAccueil.h"
 
-int main(int argc, char **argv) { return testmain::run(argc, argv, "test_ihm", R6tEnregistrerRappels); }
+int main(int argc, char **argv) {
+    return testmain::run(argc, argv, testmain::Program("test_ihm").afterStart(R6tEnregistrerRappels));
+}

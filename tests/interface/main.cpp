@@ -1,4 +1,4 @@
 // Test program of the interface modules.
 #include "common/runtime_main.h"
 
-int main(int argc, char **argv) { return testmain::run(argc, argv, "test_interface"); }
+int main(int argc, char **argv) { return testmain::run(argc, argv, testmain::Program("test_interface")); }

@@ -3,7 +3,7 @@
 // the view hidden around a dialog and following the window's splitters.
 #include "ihm/ihm.h"
 #include "interface/R6tOgl.h"
-#include "ogl_test.h"
+#include "vue3d.h"
 #include "platform/ogl/ogl.h"
 
 #include <GL/glu.h>

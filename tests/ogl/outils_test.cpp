@@ -1,6 +1,6 @@
 // The drawing kit and its font, read back through OpenGL's feedback mode,
 // its matrices and the pixels it draws.
-#include "ogl_test.h"
+#include "common/ogl_support.h"
 #include "platform/ogl/ogl.h"
 #include "platform/ui/ui.h"
 #include "support/OglFont.h"
@@ -97,7 +97,7 @@ Retour enRetour(const std::function<void()> &dessin) {
 class OglOutil : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        p_ = LoadPanel(0, UIR, PANNEAU_CTRL);
+        p_ = LoadPanel(0, uir(), PANNEAU_CTRL);
         ASSERT_GT(p_, 0);
         ASSERT_EQ(OGLConvertCtrl(p_, CTRL_DESSIN), CTRL_DESSIN);
         DisplayPanel(p_);

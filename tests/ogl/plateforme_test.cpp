@@ -1,10 +1,12 @@
 // The OpenGL control: conversion, attributes kept and returned, the refresh
 // event with the context current, the camera and lights from the attributes,
 // the drawing under child panels, hidden, moved and resized.
-#include "ogl_test.h"
+#include "common/ogl_support.h"
+#include "common/runtime_main.h"
 #include "platform/ogl/ogl.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
+#include "platform/util/util.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +17,45 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ogltest;
 
 namespace {
+
+// Child of the test without OpenGL (--sans-gl DIR): converts, sets and reads,
+// refreshes, and reports on stdout.
+int sansGl(int argc, char **argv) {
+    if (InitRunTime(argc, argv) == 0)
+        return 2;
+    enregistrer();
+    if (chdir(argv[2]) != 0)
+        return 3;
+    const int p = LoadPanel(0, FICHIER, PANNEAU_CTRL);
+    if (p <= 0)
+        return 4;
+    const int id = OGLConvertCtrl(p, CTRL_DESSIN);
+    const int id2 = OGLConvertCtrl(p, CTRL_SANS_RAPPEL);
+    DisplayPanel(p);
+    OGLSetCtrlAttribute(p, id, OGLATTR_VIEW_DISTANCE, 4.5);
+    double d = 0.0;
+    OGLGetCtrlAttribute(p, id, OGLATTR_VIEW_DISTANCE, &d);
+    const int rc = OGLRefreshGraph(p, id);
+    for (int i = 0; i < 20; ++i) {
+        int pp = 0, cc = 0;
+        GetUserEvent(0, &pp, &cc);
+    }
+    std::printf("id=%d id2=%d distance=%.1f refresh=%d calls=%zu available=%d\n", id, id2, d, rc, appels().size(),
+                OGLAvailable());
+    OGLDiscardCtrl(p, id);
+    DiscardPanel(p);
+    CloseRunTime();
+    return 0;
+}
+
+const testmain::ChildMode modeSansGl("--sans-gl", sansGl);
 
 class OglControle : public ::testing::Test {
 protected:
@@ -27,7 +63,7 @@ protected:
         ASSERT_EQ(OGLAvailable(), 1) << "no OpenGL on the test display";
         appels().clear();
         action() = nullptr;
-        p_ = LoadPanel(0, UIR, PANNEAU_CTRL);
+        p_ = LoadPanel(0, uir(), PANNEAU_CTRL);
         ASSERT_GT(p_, 0);
     }
     void TearDown() override {
@@ -176,7 +212,7 @@ TEST_F(OglControle, RefreshRaisesTheEventWithTheContextCurrentAndShowsTheFrameAt
 
 TEST_F(OglControle, ChildPanelShownOverTheDrawingCoversIt) {
     afficher();
-    enfant_ = LoadPanel(p_, UIR, PANNEAU_ENFANT);
+    enfant_ = LoadPanel(p_, uir(), PANNEAU_ENFANT);
     ASSERT_GT(enfant_, 0);
     ASSERT_EQ(SetPanelPos(enfant_, 60, 100), 0);   // client area (100, 60) to (300, 180)
     ASSERT_EQ(DisplayPanel(enfant_), 0);
@@ -377,7 +413,7 @@ TEST_F(OglControle, DiscardedControlIsAPlainPictureAgain) {
     EXPECT_TRUE(appels().empty());
     // A discarded panel takes its control along.
     ASSERT_EQ(OGLConvertCtrl(p_, CTRL_DESSIN), CTRL_DESSIN);
-    const int autre = LoadPanel(0, UIR, PANNEAU_CTRL);
+    const int autre = LoadPanel(0, uir(), PANNEAU_CTRL);
     ASSERT_EQ(OGLConvertCtrl(autre, CTRL_DESSIN), CTRL_DESSIN);
     ASSERT_EQ(DiscardPanel(autre), 0);
     EXPECT_EQ(OGLRefreshGraph(autre, CTRL_DESSIN), OGLE_BadHandle);
@@ -387,7 +423,7 @@ TEST_F(OglControle, DiscardedControlIsAPlainPictureAgain) {
 // Without OpenGL on the display the program says so once and goes on: the
 // controls keep their attributes and draw nothing.
 TEST(OglSansContexte, SaysSoOnceAndGoesOn) {
-    const std::string cmd = "QT_XCB_GL_INTEGRATION=none '" + programme() + "' --sans-gl '" + dossier() +
+    const std::string cmd = "QT_XCB_GL_INTEGRATION=none '" + testmain::programPath() + "' --sans-gl '" + dossier() +
                             "' 2>&1";
     FILE *f = popen(cmd.c_str(), "r");
     ASSERT_NE(f, nullptr);

@@ -3,7 +3,7 @@
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tOgl.h"
-#include "ogl_test.h"
+#include "vue3d.h"
 #include "platform/ogl/ogl.h"
 #include "platform/ui/ui.h"
 #include "platform/util/octets.h"
@@ -37,6 +37,9 @@ void ecrireFichier(const std::vector<uint8_t> &octets) {
 
 class OglVue : public ::testing::Test {
 protected:
+    // The view's settings file is the current directory's.
+    DansDossier dansDossier_;
+
     void SetUp() override {
         ASSERT_EQ(OGLAvailable(), 1);
         R6tConfigDefaut(&R6tG);
@@ -56,7 +59,7 @@ protected:
     // Opens the view as the main window does: open, state refresh with apply,
     // then the panel is shown.
     void ouvrir(char actif = 1) {
-        p_ = LoadPanel(0, UIR, PANNEAU_VUE);
+        p_ = LoadPanel(0, uirVue(), PANNEAU_VUE);
         ASSERT_GT(p_, 0);
         R6t3dOuvrir(p_);
         R6t3dInit(actif, 1);

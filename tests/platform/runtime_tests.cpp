@@ -2,6 +2,7 @@
 // start-up. Each case runs this test program again as a child process
 // (--runtime-probe MODE) with the environment it needs, since the start-up can
 // be seen only once per process.
+#include "common/runtime_main.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
 
@@ -23,8 +24,10 @@
 extern char **environ;
 
 // ---- the child side ------------------------------------------------------------------
-int runtimeProbe(const char *mode, int argc, char **argv) {
-    const std::string m = mode;
+namespace {
+
+int runtimeProbe(int argc, char **argv) {
+    const std::string m = argv[2];
     if (m == "init") {
         std::printf("init=%d\n", InitRunTime(argc, argv));
         return 0;
@@ -58,6 +61,10 @@ int runtimeProbe(const char *mode, int argc, char **argv) {
     std::printf("unknown mode\n");
     return 2;
 }
+
+const testmain::ChildMode probeMode("--runtime-probe", runtimeProbe);
+
+}  // namespace
 
 // ---- the parent side ------------------------------------------------------------------
 namespace {

@@ -1,5 +1,6 @@
-// Shared pieces of the OpenGL tests: the test panels, the callbacks that
-// record what a refresh drew, and frame read-back helpers.
+// Shared pieces of the OpenGL tests (the control, the drawing kit, the
+// three-dimensional view): the test panels, the callback that records what a
+// refresh drew, and frame read-back helpers.
 #pragma once
 
 #include <GL/gl.h>
@@ -11,11 +12,14 @@
 
 namespace ogltest {
 
-constexpr const char *UIR = "ogl_test.uir";
-// Panel 1: the view (picture 7 of 1000 x 740, selector 6, controls 3 and 5);
-// panel 2: a child panel (0x3366CC); panel 4: pictures 8 (callback) and 9,
+// The test panels' file, in a scratch directory of the test program's own,
+// made at the first call (the callbacks registered) and removed at the end.
+// Panel 2: a child panel (0x3366CC); panel 4: pictures 8 (callback) and 9,
 // button 10.
-enum { PANNEAU_VUE = 1, PANNEAU_ENFANT = 2, PANNEAU_CTRL = 4 };
+constexpr const char *FICHIER = "ogl_test.uir";
+const char *uir();
+const std::string &dossier();
+enum { PANNEAU_ENFANT = 2, PANNEAU_CTRL = 4 };
 enum { CTRL_DESSIN = 8, CTRL_SANS_RAPPEL = 9, CTRL_BOUTON = 10 };
 constexpr int COULEUR_ENFANT = 0x3366CC;
 
@@ -49,15 +53,20 @@ struct Appel {
 std::vector<Appel> &appels();
 std::function<void()> &action();
 
-// Panel 1's picture 7 callback: runs the view's refresh, then reads the frame.
-int essaiGestion3d(int panel, int control, int event, void *data, int d1, int d2);
-Trame &derniereTrame();
-int &rafraichissements();
+// Registers the callbacks of the test panels.
+void enregistrer();
 
-// Scratch directory of the test program (the current directory).
-const std::string &dossier();
-// Path of the test program, for child processes.
-const std::string &programme();
+// The scratch directory is the current directory for the object's life.
+class DansDossier {
+public:
+    DansDossier();
+    ~DansDossier();
+    DansDossier(const DansDossier &) = delete;
+    DansDossier &operator=(const DansDossier &) = delete;
+
+private:
+    std::string avant_;
+};
 
 enum Teinte { AUTRE, JAUNE, VERT, BLEU, GRIS };
 Teinte teinte(int rgb);
