@@ -1,7 +1,6 @@
 // Acquisitions: the settings dialog with its callbacks, and the run against
 // the simulated unit (counts, stop button, axes, the unit's own frequency,
 // the ways a run ends).
-#include "aides.h"
 #include "liaison.h"
 
 #include <cmath>

@@ -4,7 +4,6 @@
 // the scripted peer when a command byte arrives, before the peer answers:
 // the program waits for that answer and touches no window meanwhile.
 #include "liaison.h"
-#include "aides.h"
 
 #include <mutex>
 #include <string>

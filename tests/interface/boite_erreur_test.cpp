@@ -1,6 +1,5 @@
 // Showing the pending error in the error box, as the user sees and answers it.
 #include "liaison.h"
-#include "aides.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The connection: attempts, identity and version test, start-up settings,
 // failure dialog, disconnection.
 #include "liaison.h"
-#include "aides.h"
 
 #include <atomic>
 #include <cstring>

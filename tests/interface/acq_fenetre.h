@@ -14,10 +14,9 @@
 #include "interface/R6tAccueil.h"
 #include "interface/R6tDyn.h"
 #include "interface/R6tIhm.h"
-#include "interface/liaison.h"
+#include "liaison.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
-#include "interface/aides.h"
 
 namespace acq {
 

@@ -2,7 +2,7 @@
 // the graphs, the filter switch, the readouts and the titles, and none of the
 // fifteen controls masked for the print, which are back on the screen after
 // it, whether the dialog printed or was cancelled.
-#include "fenetre.h"
+#include "acq_fenetre.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,6 @@
 
 #include <sys/stat.h>
 
-#include "interface/aides.h"
 
 namespace {
 

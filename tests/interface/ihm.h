@@ -15,12 +15,13 @@
 
 #include <unistd.h>
 
+#include "aides.h"
+#include "common/runtime_main.h"
 #include "interface/R6tAccueil.h"
 #include "interface/R6tCom.h"
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tIhm.h"
-#include "interface/aides.h"
 #include "platform/serial/serial.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
@@ -39,11 +40,6 @@ inline bool arretee(const r6tsim::Unit &u) {
     while (u.measuring() && Timer() - t0 < 30.0)
         Delay(0.001);
     return !u.measuring();
-}
-
-inline std::string dossierPanneaux() {
-    const std::string bin = R6T_BIN_DIR;
-    return access((bin + "/FR6t_FR.uir").c_str(), R_OK) == 0 ? bin : std::string(R6T_PANEL_DIR);
 }
 
 using aides::attribut;
@@ -101,6 +97,7 @@ protected:
         for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir"})
             lier(f);
         ASSERT_EQ(chdir(dossier_.chemin().c_str()), 0);
+        R6tEnregistrerRappels();   // as the program's start does
         etatNeuf();
     }
     void TearDown() override {
@@ -117,7 +114,7 @@ protected:
 
     void lier(const char *nom) {
         unlink(dossier_.fichier(nom).c_str());
-        ASSERT_EQ(symlink((dossierPanneaux() + "/" + nom).c_str(), dossier_.fichier(nom).c_str()), 0);
+        ASSERT_EQ(symlink((testmain::panelDir() + "/" + nom).c_str(), dossier_.fichier(nom).c_str()), 0);
     }
     std::string fichierConfig() const { return dossier_.fichier(R6T_FICHIER_CONFIG); }
     bool configLue(R6tConfig *cfg) const {

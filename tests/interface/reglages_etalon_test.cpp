@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ihm/ihm.h"
+#include "ihm.h"
 #include "interface/R6tIhm.h"
-#include "interface/liaison.h"
-#include "interface/aides.h"
+#include "liaison.h"
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include "interface/R6tAccueil.h"
 #include "interface/R6tDyn.h"
 #include "interface/R6tIhm.h"
-#include "interface/liaison.h"
-#include "interface/aides.h"
+#include "liaison.h"
 
 namespace {
 

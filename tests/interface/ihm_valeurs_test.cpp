@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "interface/ligne_scriptee.h"
+#include "ligne_scriptee.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The graphs of the acquisition window driven by the scripted user: cursors
 // linked by a click or the arrow keys, zoom, Y scaling, the filtered display
 // arrays, graphs of axes not acquired, and damaged or extreme acquisitions.
-#include "fenetre.h"
+#include "acq_fenetre.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,6 @@
 #include <sstream>
 #include <vector>
 
-#include "interface/aides.h"
 #include "platform/analysis/analysis.h"
 #include "platform/ui/graph_probe.h"
 

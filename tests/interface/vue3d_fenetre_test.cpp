@@ -1,7 +1,7 @@
 // The view in the real main window, end to end against the simulated unit:
 // the housing while connected, the rods following the unit's measurements,
 // the view hidden around a dialog and following the window's splitters.
-#include "ihm/ihm.h"
+#include "ihm.h"
 #include "interface/R6tOgl.h"
 #include "vue3d.h"
 #include "platform/ogl/ogl.h"

@@ -7,9 +7,8 @@
 
 #include "interface/R6tAccueil.h"
 #include "interface/R6tIhm.h"
-#include "interface/liaison.h"
+#include "liaison.h"
 #include "platform/ui/numeric_probe.h"
-#include "interface/aides.h"
 
 namespace {
 

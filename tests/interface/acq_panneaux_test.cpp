@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "fenetre.h"
+#include "acq_fenetre.h"
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
 

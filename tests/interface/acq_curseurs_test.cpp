@@ -4,7 +4,7 @@
 // along and the curve the vertical line crosses keep their colour, and the
 // cursor shows beside the curve in a colour of no trace; on the screen and in
 // the image that printing draws.
-#include "fenetre.h"
+#include "acq_fenetre.h"
 
 #include <functional>
 #include <memory>

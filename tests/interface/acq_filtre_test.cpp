@@ -11,9 +11,8 @@
 
 #include "interface/R6tDyn.h"
 #include "interface/R6tIhm.h"
-#include "fenetre.h"
+#include "acq_fenetre.h"
 #include "platform/analysis/analysis.h"
-#include "interface/aides.h"
 
 namespace {
 

@@ -165,8 +165,9 @@ TEST(BwLpf, RefusalsLeaveTheOutputUntouched) {
         for (double v : out)
             ASSERT_EQ(v, 123.25) << c.nom;
         double b[12], a[12];
-        if (c.count >= 2)
+        if (c.count >= 2) {
             EXPECT_EQ(Bw_LPFCoefficients(c.fs, c.fc, c.order, b, a), c.code) << c.nom;
+        }
     }
     std::vector<double> out(100, 7.0);
     EXPECT_EQ(Bw_LPF(nullptr, 100, 100.0, 5.0, 2, out.data()), ANLYS_SamplesErr);

@@ -3,7 +3,7 @@
 // their plot areas one above the other whatever their Y ranges, and the axis
 // name stays whole inside the control, in the same place, with the tick
 // labels beside it.
-#include "fenetre.h"
+#include "acq_fenetre.h"
 
 #include <map>
 #include <vector>

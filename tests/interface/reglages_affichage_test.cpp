@@ -10,9 +10,8 @@
 
 #include "interface/R6tAccueil.h"
 #include "interface/R6tIhm.h"
-#include "interface/liaison.h"
+#include "liaison.h"
 #include "platform/ui/ui_probe.h"
-#include "interface/aides.h"
 
 namespace {
 

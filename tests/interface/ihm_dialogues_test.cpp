@@ -210,7 +210,7 @@ TEST_F(Dialogues, DamagedPanelFileEndsAtOnce) {
 // down as after a quit.
 TEST_F(Dialogues, MainPanelMissingShutsDown) {
     unlink(dossier_.fichier(UIR).c_str());
-    std::vector<uint8_t> f = aides::lireFichier(dossierPanneaux() + "/FR6t_FR.uir");
+    std::vector<uint8_t> f = aides::lireFichier(testmain::panelDir() + "/FR6t_FR.uir");
     std::string s(f.begin(), f.end());
     const size_t a = s.find("{\"number\": 1,");
     ASSERT_NE(a, std::string::npos);
@@ -228,7 +228,7 @@ TEST_F(Dialogues, MainPanelMissingShutsDown) {
 
 TEST_F(Dialogues, ConnectionPanelMissingActsAsCancel) {
     unlink(dossier_.fichier(UIR).c_str());
-    std::vector<uint8_t> f = aides::lireFichier(dossierPanneaux() + "/FR6t_FR.uir");
+    std::vector<uint8_t> f = aides::lireFichier(testmain::panelDir() + "/FR6t_FR.uir");
     std::string s(f.begin(), f.end());
     const size_t a = s.find("{\"number\": 6,");
     ASSERT_NE(a, std::string::npos);

@@ -1,6 +1,6 @@
 // The acquisition window over the real main panel: opening, the states of its
 // controls, its splitter layout and docking, its commands, the quit flag.
-#include "fenetre.h"
+#include "acq_fenetre.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 // The display settings dialog opened by the main window's button in the real
 // program, while the simulated unit measures: the window greyed around it,
 // the strip charts scrolling behind it, an edit shown at once.
-#include "ihm/ihm.h"
+#include "ihm.h"
 
 #include "platform/ui/ui_probe.h"
 
