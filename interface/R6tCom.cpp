@@ -14,7 +14,6 @@
 #include "support/KorGen.h"
 
 char BufS[R6T_BUFS_SIZE];
-float R6tValG[8];
 
 const char R6T_MOT_CONSTRUCTEUR[] = "KORVANEL";
 
@@ -34,7 +33,6 @@ constexpr double ATTENTE_PORT = 0.5;    // longest wait for a clean port before 
 // Longest run of threshold steps: far more than any threshold needs.
 constexpr int SEUIL_PAS_MAX = 1000;
 
-const char TITRE_DEFAUT_COM[] = "DEFAUT DE COMMUNICATION AVEC R-6T";
 const char TITRE_REPONSE[] = "DEFAUT COMMUNICATION : Compte rendu réponse inconnu !";
 const char MESSAGE_REPONSE[] =
     "Un échange de données entre votre PC et R-6T a échoué :\n"
@@ -99,7 +97,7 @@ bool portPret(int port) {
     while (GetComStat(port) != 0 && Timer() - t0 < ATTENTE_PORT) {
     }
     if (GetComStat(port) != 0) {
-        R6tFormerErreur(R6T_ERR_COM, TITRE_DEFAUT_COM,
+        R6tFormerErreur(R6T_ERR_COM, R6T_TITRE_DEFAUT_COM,
                         "Communication non opérationnelle avant émission, port non libre.");
         return false;
     }
@@ -143,7 +141,7 @@ int R6tComReception(int count, int terminator, char expected) {
             // sent to stop it. The error is pending at once, so that every
             // loop ends on it and one loss is shown once.
             R6tG.measuring = 0;
-            R6tFormerErreur(R6T_ERR_COM, TITRE_DEFAUT_COM, GetRS232ErrorString(RS232_PortLost));
+            R6tFormerErreur(R6T_ERR_COM, R6T_TITRE_DEFAUT_COM, GetRS232ErrorString(RS232_PortLost));
         }
         ++R6tComEchecsG;
         FlushInQ(port);

@@ -5,7 +5,6 @@
 
 constexpr int R6T_BUFS_SIZE = 4096;
 extern char BufS[R6T_BUFS_SIZE];   // last reply, always zero-terminated for lines
-extern float R6tValG[8];           // last text measurement: X, Y, Z (g), battery (V), -, modulus
 
 // Identity word of the maker that the connection accepts.
 extern const char R6T_MOT_CONSTRUCTEUR[];
