@@ -1,4 +1,5 @@
-// Link to the unit: serial link and connection, menu protocol, measurement streams.
+// Link to the unit: serial link (R6tCom.cpp), connection (R6tComConnexion.cpp),
+// menu protocol (R6tComMenu.cpp), measurement streams (R6tComMesures.cpp).
 #pragma once
 
 #include "interface/R6tGere.h"
@@ -9,11 +10,13 @@ extern char BufS[R6T_BUFS_SIZE];   // last reply, always zero-terminated for lin
 // Identity word of the maker that the connection accepts.
 extern const char R6T_MOT_CONSTRUCTEUR[];
 
-// Serial link and connection.
+// Connection.
 void R6tComInit(int panel);
 int R6tComOuvrirPort(void);
 void R6tComAfficherDefautInit(int panel, int code);
 void R6tComQuitter(int panel);
+
+// Serial link.
 void R6tComEmissionByte(char byte);
 void R6tComEmissionStr(const char *bytes, int count);
 int R6tComReception(int count, int terminator, char expected);
@@ -67,3 +70,23 @@ void R6tComSuiteDebut(R6tSuiteTrames *suite);
 long long R6tComSuiteRang(R6tSuiteTrames *suite, int compteur);
 // The frames that follow belong to a new stream (a measurement starts).
 void R6tComDebutTrames(void);
+
+// ---- shared by the files of the link -------------------------------------------
+
+// Terminators of a reply: a line, an acknowledgement.
+constexpr int R6T_FIN_LIGNE = 13;   // carriage return
+constexpr int R6T_FIN_ACK = 36;     // '$'
+// Pauses of the protocol, in seconds: after an answer, 'x', ' ' and 'A';
+// before each stepping byte.
+constexpr double R6T_PAUSE_REPONSE = 0.2;
+constexpr double R6T_PAUSE_PAS = 0.05;
+
+inline bool R6tComConnecte(void) { return R6tG.connected != 0; }
+inline bool R6tComSansErreur(void) { return R6tErreur() == R6T_ERR_AUCUNE; }
+// A text field of the record, up to its zero, equals text; false for a field
+// without its zero.
+bool R6tComChampEgal(const char *field, size_t size, const char *text);
+// One reply line read into BufS; the number of bytes stored, 0 for none.
+int R6tComLireLigne(void);
+// Records the error of repeated failed or unexpected replies.
+void R6tComErreurReponse(void);
