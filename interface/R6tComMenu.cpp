@@ -32,14 +32,91 @@ int R6tComCodeMode(const char *text) {
     return 0;
 }
 
+// ---- decoding of the replies ---------------------------------------------------
+
+void R6tComDecoderMenu(int ligne, const char *texte, R6tConfig *cfg) {
+    static char mot1[R6T_BUFS_SIZE];
+    static char mot2[R6T_BUFS_SIZE];
+    R6tLocaleC c;
+    switch (ligne) {
+    case 3: {
+        int r = std::sscanf(texte, "%4095s R-6T v%4095s", mot1, mot2);
+        if (r >= 1)
+            R6tCopieBornee(cfg->deviceName, sizeof cfg->deviceName, mot1);
+        if (r >= 2)
+            R6tCopieBornee(cfg->version, sizeof cfg->version, mot2);
+        break;
+    }
+    case 6:
+        if (std::sscanf(texte, " [2] Set Active Channels (%4095s Active)", mot1) == 1)
+            R6tCopieBornee(cfg->channels, sizeof cfg->channels, mot1);
+        break;
+    case 8: {
+        // A range the line does not give as a number counts as another range.
+        float gamme = 0.0f;
+        cfg->calibre = std::sscanf(texte, " [4] Sensor Range (%fg)", &gamme) == 1
+                           ? R6tComCodeCalibre(gamme)
+                           : 0;
+        break;
+    }
+    case 9: {
+        char m[4] = {0, 0, 0, 0};
+        cfg->mode = std::sscanf(texte, " [5] Display Mode (%3s)", m) == 1 ? R6tComCodeMode(m) : 0;
+        break;
+    }
+    case 11: {
+        int f = 0;
+        if (std::sscanf(texte, " [7] Set Output Frequency (%dHz)", &f) == 1)
+            cfg->frequency = f;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void R6tComDecoderEtalon(int axe, const char *texte, R6tConfig *cfg) {
+    static const char *const MOTIFS[3] = {"X Midpoint: %d X G-Width: %d",
+                                          "Y Midpoint: %d Y G-Width: %d",
+                                          "Z Midpoint: %d Z G-Width: %d"};
+    if (axe < 0 || axe > 2)
+        return;
+    int milieu = 0, largeur = 0;
+    int r = std::sscanf(texte, MOTIFS[axe], &milieu, &largeur);
+    if (r >= 1)
+        cfg->calib[2 * axe] = milieu;
+    if (r >= 2)
+        cfg->calib[2 * axe + 1] = largeur;
+}
+
+void R6tComDecoderFrequence(const char *texte, R6tConfig *cfg) {
+    int f = 0;
+    if (std::sscanf(texte, ": = %dHz", &f) == 1)
+        cfg->frequency = f;
+}
+
+bool R6tComDecoderSeuil(const char *texte, int *millivolts) {
+    return std::sscanf(texte, "Millivolts: %d", millivolts) == 1;
+}
+
+bool R6tComDecoderVal(const char *texte, int *valeur) {
+    return std::sscanf(texte, " %d ", valeur) == 1;
+}
+
+char R6tComDecoderAck(const char *texte, R6tConfig *cfg) {
+    static char mot[R6T_BUFS_SIZE];
+    if (std::sscanf(texte, "%4095s", mot) != 1)
+        return 0;
+    R6tCopieBornee(cfg->ack, sizeof cfg->ack, mot);
+    return std::strcmp(mot, "#R") == 0 ? 1 : 0;
+}
+
+// ---- exchanges -------------------------------------------------------------------
+
 char R6tComAckBin(void) {
     if (R6tComReception(0, R6T_FIN_ACK, 0) == 0)
         return 0;
-    static char mot[R6T_BUFS_SIZE];
-    if (std::sscanf(BufS, "%4095s", mot) != 1)
-        return 0;
-    R6tCopieBornee(R6tG.ack, sizeof R6tG.ack, mot);
-    return std::strcmp(mot, "#R") == 0 ? 1 : 0;
+    return R6tComDecoderAck(BufS, &R6tG);
 }
 
 void R6tComGoTo(char command) {
@@ -71,8 +148,6 @@ char R6tComLireMenu(int panel) {
         KorWait(panel, "Lecture paramètres R-6T.\nVeuillez patienter ...");
 
     char result = 0;
-    static char mot1[R6T_BUFS_SIZE];
-    static char mot2[R6T_BUFS_SIZE];
     R6tComEmissionByte('M');
     for (int ligne = 1; ligne <= 11; ++ligne) {
         if (ligne == 1) {
@@ -85,43 +160,9 @@ char R6tComLireMenu(int panel) {
             break;
         if (n == 0)
             continue;
-        R6tLocaleC c;
-        switch (ligne) {
-        case 3: {
+        if (ligne == 3)
             result = 1;
-            int r = std::sscanf(BufS, "%4095s R-6T v%4095s", mot1, mot2);
-            if (r >= 1)
-                R6tCopieBornee(R6tG.deviceName, sizeof R6tG.deviceName, mot1);
-            if (r >= 2)
-                R6tCopieBornee(R6tG.version, sizeof R6tG.version, mot2);
-            break;
-        }
-        case 6:
-            if (std::sscanf(BufS, " [2] Set Active Channels (%4095s Active)", mot1) == 1)
-                R6tCopieBornee(R6tG.channels, sizeof R6tG.channels, mot1);
-            break;
-        case 8: {
-            // A range the line does not give as a number counts as another range.
-            float gamme = 0.0f;
-            R6tG.calibre = std::sscanf(BufS, " [4] Sensor Range (%fg)", &gamme) == 1
-                               ? R6tComCodeCalibre(gamme)
-                               : 0;
-            break;
-        }
-        case 9: {
-            char m[4] = {0, 0, 0, 0};
-            R6tG.mode = std::sscanf(BufS, " [5] Display Mode (%3s)", m) == 1 ? R6tComCodeMode(m) : 0;
-            break;
-        }
-        case 11: {
-            int f = 0;
-            if (std::sscanf(BufS, " [7] Set Output Frequency (%dHz)", &f) == 1)
-                R6tG.frequency = f;
-            break;
-        }
-        default:
-            break;
-        }
+        R6tComDecoderMenu(ligne, BufS, &R6tG);
     }
 
     if (panel != 0)
@@ -135,18 +176,9 @@ void R6tComLireEtalon(char leave) {
         return;
     R6tComLireLigne();
     R6tComLireLigne();
-    static const char *const MOTIFS[3] = {"X Midpoint: %d X G-Width: %d",
-                                          "Y Midpoint: %d Y G-Width: %d",
-                                          "Z Midpoint: %d Z G-Width: %d"};
     for (int axe = 0; axe < 3; ++axe) {
-        if (R6tComLireLigne() == 0)
-            continue;
-        int milieu = 0, largeur = 0;
-        int r = std::sscanf(BufS, MOTIFS[axe], &milieu, &largeur);
-        if (r >= 1)
-            R6tG.calib[2 * axe] = milieu;
-        if (r >= 2)
-            R6tG.calib[2 * axe + 1] = largeur;
+        if (R6tComLireLigne() != 0)
+            R6tComDecoderEtalon(axe, BufS, &R6tG);
     }
     if (leave) {
         R6tComEmissionByte('x');
@@ -160,9 +192,7 @@ int R6tComLireVal(void) {
     if (R6tComLireLigne() == 0)
         return 0;
     int v = 0;
-    if (std::sscanf(BufS, " %d ", &v) != 1)
-        return 0;
-    return v;
+    return R6tComDecoderVal(BufS, &v) ? v : 0;
 }
 
 void R6tComEcrireChoix(int n) {
@@ -188,11 +218,8 @@ void R6tComEcrireCanaux(const char *mask) {
 void R6tComLireFrequence(char leave) {
     if (!R6tComConnecte())
         return;
-    if (R6tComLireLigne() != 0) {
-        int f = 0;
-        if (std::sscanf(BufS, ": = %dHz", &f) == 1)
-            R6tG.frequency = f;
-    }
+    if (R6tComLireLigne() != 0)
+        R6tComDecoderFrequence(BufS, &R6tG);
     if (leave) {
         R6tComEmissionByte('x');
         Delay(R6T_PAUSE_REPONSE);
@@ -275,7 +302,7 @@ void R6tComReglerSeuils(int target) {
     for (int ligne = 1; ligne <= 6; ++ligne) {
         int n = R6tComLireLigne();
         int v = 0;
-        if (ligne == 6 && n != 0 && std::sscanf(BufS, "Millivolts: %d", &v) == 1)
+        if (ligne == 6 && n != 0 && R6tComDecoderSeuil(BufS, &v))
             valeur = v;
     }
     // The threshold is only raised. Like the frequency, a step that leaves the
@@ -290,7 +317,7 @@ void R6tComReglerSeuils(int target) {
         Delay(R6T_PAUSE_PAS);
         R6tComEmissionByte('i');
         int v = 0;
-        if (R6tComLireLigne() != 0 && std::sscanf(BufS, "Millivolts: %d ", &v) == 1)
+        if (R6tComLireLigne() != 0 && R6tComDecoderSeuil(BufS, &v))
             valeur = v;
     }
     R6tComEmissionByte('x');

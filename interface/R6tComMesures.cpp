@@ -17,6 +17,14 @@ R6tSuiteTrames R6tComSuiteG = {-1, 0};   // counter of the stream's frames
 
 int R6tComEchecsTrame(void) { return R6tComEchecsTrameG; }
 
+void R6tComDecoderMesure(const char *texte, float val[8]) {
+    {
+        R6tLocaleC c;
+        std::sscanf(texte, "X=%fY=%fZ=%fB=%f\n", &val[0], &val[1], &val[2], &val[3]);
+    }
+    val[5] = float(R6tCalculModule(val[0], val[1], val[2]));
+}
+
 void R6tComQuitterMesure(void) {
     if (!R6tComConnecte() || !R6tG.measuring)
         return;
@@ -34,12 +42,7 @@ char R6tComLireMesure(char flush) {
         return 0;
     if (R6tComLireLigne() == 0)
         return 0;
-    {
-        R6tLocaleC c;
-        std::sscanf(BufS, "X=%fY=%fZ=%fB=%f\n", &R6tValG[0], &R6tValG[1], &R6tValG[2],
-                    &R6tValG[3]);
-    }
-    R6tValG[5] = float(R6tCalculModule(R6tValG[0], R6tValG[1], R6tValG[2]));
+    R6tComDecoderMesure(BufS, R6tValG);
     if (flush)
         FlushInQ(R6tG.port);
     return 1;
@@ -92,42 +95,30 @@ int R6tComBrutMax(int axis) {
     return haut - 1;
 }
 
-char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]) {
-    if (!R6tComConnecte() || !R6tG.measuring)
-        return 0;
+int R6tComTailleTrame(const R6tBlocAcq *acq) {
     // One to three axes; any other count cannot be a frame of the unit.
     const int n = acq->nAxes;
-    const unsigned char *b = reinterpret_cast<const unsigned char *>(BufS);
-    bool bonne = n >= 1 && n <= 3;
-    if (bonne) {
-        const int taille = 2 * n + 5;
-        bonne = R6tComReception(taille, 0, 0) == taille && b[0] == 0x23 && b[1] == 0x40;
-    }
+    return n >= 1 && n <= 3 ? 2 * n + 5 : 0;
+}
+
+bool R6tComDecoderTrame(const unsigned char *octets, int count, const R6tBlocAcq *acq,
+                        R6tSuiteTrames *suite, double out[8]) {
+    const int taille = R6tComTailleTrame(acq);
+    if (taille == 0 || count != taille || octets[0] != 0x23 || octets[1] != 0x40)
+        return false;
     // A frame read across a lost byte keeps its header but not its fields:
     // a low byte in the place of a high byte gives a raw count the converter
     // cannot give, a shifted counter is out of step. Such a frame is bad.
+    const int n = acq->nAxes;
     int brut[3] = {0, 0, 0};
-    long long rang = -1;
-    if (bonne) {
-        for (int k = 0; k < n; ++k) {
-            brut[k] = b[4 + 2 * k] * 256 + b[5 + 2 * k];
-            if (brut[k] > R6tComBrutMax(acq->axisIndex[k]))
-                bonne = false;
-        }
-        if (bonne) {
-            rang = R6tComSuiteRang(&R6tComSuiteG, b[2] * 256 + b[3]);
-            bonne = rang >= 0;
-        }
+    for (int k = 0; k < n; ++k) {
+        brut[k] = octets[4 + 2 * k] * 256 + octets[5 + 2 * k];
+        if (brut[k] > R6tComBrutMax(acq->axisIndex[k]))
+            return false;
     }
-    if (!bonne) {
-        ++R6tComEchecsTrameG;
-        FlushInQ(R6tG.port);
-        if (R6tComEchecsTrameG >= 3) {
-            R6tComEchecsTrameG = 0;
-            R6tComErreurReponse();
-        }
-        return 0;
-    }
+    const long long rang = R6tComSuiteRang(suite, octets[2] * 256 + octets[3]);
+    if (rang < 0)
+        return false;
 
     out[7] = double(rang) * (1.0 / acq->frequency);
     for (int k = 0; k < n; ++k) {
@@ -136,6 +127,23 @@ char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]) {
             out[axe] = R6tCalculGravite(axe, brut[k]);
     }
     out[5] = R6tCalculModule(float(out[0]), float(out[1]), float(out[2]));
+    return true;
+}
+
+char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]) {
+    if (!R6tComConnecte() || !R6tG.measuring)
+        return 0;
+    const int taille = R6tComTailleTrame(acq);
+    const int lu = taille > 0 ? R6tComReception(taille, 0, 0) : 0;
+    if (!R6tComDecoderTrame(reinterpret_cast<const unsigned char *>(BufS), lu, acq, &R6tComSuiteG, out)) {
+        ++R6tComEchecsTrameG;
+        FlushInQ(R6tG.port);
+        if (R6tComEchecsTrameG >= 3) {
+            R6tComEchecsTrameG = 0;
+            R6tComErreurReponse();
+        }
+        return 0;
+    }
     R6tComEchecsTrameG = 0;
     return 1;
 }
