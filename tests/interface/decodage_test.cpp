@@ -71,21 +71,15 @@ Champs canaux(const char *channels) {
     c.channels = channels;
     return c;
 }
-Champs calibre(int code) {
+// The fields before the line with one number changed.
+Champs apres(int Champs::*champ, int valeur) {
     Champs c = AVANT;
-    c.calibre = code;
+    c.*champ = valeur;
     return c;
 }
-Champs mode(int code) {
-    Champs c = AVANT;
-    c.mode = code;
-    return c;
-}
-Champs frequence(int hz) {
-    Champs c = AVANT;
-    c.frequency = hz;
-    return c;
-}
+Champs calibre(int code) { return apres(&Champs::calibre, code); }
+Champs mode(int code) { return apres(&Champs::mode, code); }
+Champs frequence(int hz) { return apres(&Champs::frequency, hz); }
 
 TEST_F(Decodage, MenuLines) {
     struct Cas {
