@@ -4,15 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "interface/R6tCom.h"
-#include "interface/R6tOgl.h"
-#include "platform/serial/serial.h"
 #include "platform/toolbox/toolbox.h"
 #include "platform/util/octets.h"
 #include "platform/util/util.h"
-#include "support/KorGen.h"
 
 R6tConfig R6tG;
+float R6tValG[8];
 
 // ---- configuration record ---------------------------------------------------
 
@@ -230,14 +227,13 @@ void R6tConfigDefaut(R6tConfig *cfg) {
 // ---- pending errors -----------------------------------------------------------
 
 int R6tErreurRsG = 0;
+const char R6T_TITRE_DEFAUT_COM[] = "DEFAUT DE COMMUNICATION AVEC R-6T";
 
 namespace {
 
 int R6tErreurCodeG = R6T_ERR_AUCUNE;
 char R6tErreurTitreG[200];
 char R6tErreurMessageG[1000];
-
-const char TITRE_DEFAUT_COM[] = "DEFAUT DE COMMUNICATION AVEC R-6T";
 
 }  // namespace
 
@@ -260,27 +256,6 @@ void R6tDeplanter(void) {
 
 const char *R6tErreurTitre(void) { return R6tErreurTitreG; }
 const char *R6tErreurMessage(void) { return R6tErreurMessageG; }
-
-int R6tGererErreur(int panel) {
-    if (R6tErreurRsG != 0)
-        R6tFormerErreur(R6T_ERR_COM, TITRE_DEFAUT_COM, GetRS232ErrorString(R6tErreurRsG));
-    if (R6tErreurCodeG == R6T_ERR_AUCUNE)
-        return 0;
-
-    R6t3dVisible(panel, 0);
-    if (R6tErreurCodeG == R6T_ERR_COM) {
-        int r = KorAfficherErreur(panel, TITRE_DEFAUT_COM, R6tErreurTitreG, R6tErreurMessageG,
-                                  "__VALIDER", R6tG.connected == 1 ? 1 : 0, "__DECONNECTER");
-        if (r == 2)
-            R6tComQuitter(0);
-    } else if (R6tErreurCodeG == R6T_ERR_IHM) {
-        KorAfficherErreur(panel, "DEFAUT INTERFACE R-6T", R6tErreurTitreG, R6tErreurMessageG,
-                          "__VALIDER", 0, "");
-    }
-    R6tDeplanter();
-    R6t3dVisible(panel, 1);
-    return 1;
-}
 
 // ---- calculations ---------------------------------------------------------------
 

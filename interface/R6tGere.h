@@ -68,6 +68,10 @@ constexpr size_t R6T_BLOC_ACQ_SIZE = 80;
 
 extern R6tConfig R6tG;
 
+// Last text measurement, written by the link: X, Y, Z (g), battery (V), -,
+// modulus.
+extern float R6tValG[8];
+
 // File images, little-endian at the record's offsets.
 void R6tConfigVersOctets(const R6tConfig *cfg, uint8_t out[R6T_CONFIG_SIZE]);
 void R6tConfigDepuisOctets(R6tConfig *cfg, const uint8_t in[R6T_CONFIG_SIZE]);
@@ -91,13 +95,17 @@ void R6tConfigDefaut(R6tConfig *cfg);
 // Pending errors.
 enum { R6T_ERR_AUCUNE = 0, R6T_ERR_COM = 1, R6T_ERR_IHM = 3 };
 extern int R6tErreurRsG;   // serial error code of the last port operation
+// Title of the communication errors, and heading of their box.
+extern const char R6T_TITRE_DEFAUT_COM[];
 int R6tErreur(void);
 void R6tFormerErreur(int code, const char *title, const char *message);
 void R6tDeplanter(void);
-int R6tGererErreur(int panel);
-// Stored texts of the pending error (tests and the box).
+// Stored texts of the pending error (the box and tests).
 const char *R6tErreurTitre(void);
 const char *R6tErreurMessage(void);
+// Shows the pending error in the error box and clears it; 1 when one was
+// shown (R6tGereErreur.cpp).
+int R6tGererErreur(int panel);
 
 // Calculations.
 float R6tCalculGravite(int axis, int raw);
