@@ -7,6 +7,19 @@
 
 #include <locale.h>
 
+// Slots of the quantities, the same in every array of eight that holds them:
+// the display block's colours and styles, the live values R6tValG, the values
+// of a binary frame and the arrays of an acquisition record (R6tMesures, and
+// the acquisition window's display arrays). 4 and 6 are never used.
+enum {
+    R6T_SLOT_X = 0,          // g
+    R6T_SLOT_Y = 1,
+    R6T_SLOT_Z = 2,
+    R6T_SLOT_BATTERIE = 3,   // V; live values only
+    R6T_SLOT_MODULE = 5,     // g
+    R6T_SLOT_TEMPS = 7,      // s; as a colour, the index and time readouts and the view selector
+};
+
 // Display block: 160 bytes at record offset 416.
 struct R6tBlocAff {
     int32_t pointsPerScreen;
@@ -61,6 +74,12 @@ struct R6tConfig {
     uint8_t reserved576[32];
     R6tBlocAcq acq;
 };
+
+// Display modes of the unit (field mode).
+enum { R6T_MODE_INCONNU = 0, R6T_MODE_GRA = 1, R6T_MODE_RAW = 2, R6T_MODE_BIN = 3, R6T_MODE_DEG = 4 };
+// Range codes (fields calibre and calibratedCalibre): 0 any other range, or
+// none calibrated.
+enum { R6T_CALIBRE_AUTRE = 0, R6T_CALIBRE_1G5 = 1, R6T_CALIBRE_6G = 2 };
 
 constexpr size_t R6T_CONFIG_SIZE = 688;
 constexpr size_t R6T_BLOC_AFF_SIZE = 160;
