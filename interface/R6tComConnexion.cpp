@@ -83,7 +83,7 @@ void R6tComInit(int panel) {
     if (ok) {
         R6tComVerifierCalibre(panel);
         R6tComEcrireSeuils(panel, 6000);
-        R6tComEcrireParam(panel, 1, "XYZB-", 20);
+        R6tComEcrireParam(panel, R6T_MODE_GRA, "XYZB-", 20);
         R6tComLireEtalon(1);
         R6tInitEchelle(&R6tG);
     } else {

@@ -18,18 +18,18 @@ constexpr int SEUIL_PAS_MAX = 1000;
 
 int R6tComCodeCalibre(float range) {
     if (range == 1.5f)
-        return 1;
+        return R6T_CALIBRE_1G5;
     if (range == 6.0f)
-        return 2;
-    return 0;
+        return R6T_CALIBRE_6G;
+    return R6T_CALIBRE_AUTRE;
 }
 
 int R6tComCodeMode(const char *text) {
-    static const char *const MODES[4] = {"Gra", "Raw", "Bin", "Deg"};
+    static const char *const MODES[4] = {"Gra", "Raw", "Bin", "Deg"};   // R6T_MODE_GRA to R6T_MODE_DEG
     for (int i = 0; i < 4; ++i)
         if (std::strcmp(text, MODES[i]) == 0)
-            return i + 1;
-    return 0;
+            return R6T_MODE_GRA + i;
+    return R6T_MODE_INCONNU;
 }
 
 // ---- decoding of the replies ---------------------------------------------------
@@ -56,12 +56,12 @@ void R6tComDecoderMenu(int ligne, const char *texte, R6tConfig *cfg) {
         float gamme = 0.0f;
         cfg->calibre = std::sscanf(texte, " [4] Sensor Range (%fg)", &gamme) == 1
                            ? R6tComCodeCalibre(gamme)
-                           : 0;
+                           : R6T_CALIBRE_AUTRE;
         break;
     }
     case 9: {
         char m[4] = {0, 0, 0, 0};
-        cfg->mode = std::sscanf(texte, " [5] Display Mode (%3s)", m) == 1 ? R6tComCodeMode(m) : 0;
+        cfg->mode = std::sscanf(texte, " [5] Display Mode (%3s)", m) == 1 ? R6tComCodeMode(m) : R6T_MODE_INCONNU;
         break;
     }
     case 11: {
@@ -127,7 +127,7 @@ void R6tComGoTo(char command) {
         return;
     if (command != '1')
         return;
-    if (R6tG.mode == 3) {
+    if (R6tG.mode == R6T_MODE_BIN) {
         if (!R6tComAckBin()) {
             R6tComEmissionByte(' ');
             Delay(R6T_PAUSE_REPONSE);
@@ -262,8 +262,8 @@ void R6tComEcrireCalibre(int panel, int code) {
 }
 
 void R6tComVerifierCalibre(int panel) {
-    if (R6tG.calibre < 1 || R6tG.calibre > 2) {
-        R6tComEcrireCalibre(panel, 1);
+    if (R6tG.calibre != R6T_CALIBRE_1G5 && R6tG.calibre != R6T_CALIBRE_6G) {
+        R6tComEcrireCalibre(panel, R6T_CALIBRE_1G5);
         R6tG.calibratedCalibre = 0;
     }
 }

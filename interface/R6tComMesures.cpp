@@ -20,15 +20,16 @@ int R6tComEchecsTrame(void) { return R6tComEchecsTrameG; }
 void R6tComDecoderMesure(const char *texte, float val[8]) {
     {
         R6tLocaleC c;
-        std::sscanf(texte, "X=%fY=%fZ=%fB=%f\n", &val[0], &val[1], &val[2], &val[3]);
+        std::sscanf(texte, "X=%fY=%fZ=%fB=%f\n", &val[R6T_SLOT_X], &val[R6T_SLOT_Y], &val[R6T_SLOT_Z],
+                    &val[R6T_SLOT_BATTERIE]);
     }
-    val[5] = float(R6tCalculModule(val[0], val[1], val[2]));
+    val[R6T_SLOT_MODULE] = float(R6tCalculModule(val[R6T_SLOT_X], val[R6T_SLOT_Y], val[R6T_SLOT_Z]));
 }
 
 void R6tComQuitterMesure(void) {
     if (!R6tComConnecte() || !R6tG.measuring)
         return;
-    if (R6tG.mode == 3) {
+    if (R6tG.mode == R6T_MODE_BIN) {
         R6tComEmissionByte('A');
         Delay(R6T_PAUSE_REPONSE);
     }
@@ -49,7 +50,7 @@ char R6tComLireMesure(char flush) {
 }
 
 char R6tComMesureVisu(char flush) {
-    if (R6tG.mode == 1)
+    if (R6tG.mode == R6T_MODE_GRA)
         return R6tComLireMesure(flush);
     R6tComQuitterMesure();
     R6tFormerErreur(R6T_ERR_IHM, "Mode mesures inconnu !", "");
@@ -120,13 +121,14 @@ bool R6tComDecoderTrame(const unsigned char *octets, int count, const R6tBlocAcq
     if (rang < 0)
         return false;
 
-    out[7] = double(rang) * (1.0 / acq->frequency);
+    out[R6T_SLOT_TEMPS] = double(rang) * (1.0 / acq->frequency);
     for (int k = 0; k < n; ++k) {
         const int axe = acq->axisIndex[k];
         if (axe >= 0 && axe <= 2)
             out[axe] = R6tCalculGravite(axe, brut[k]);
     }
-    out[5] = R6tCalculModule(float(out[0]), float(out[1]), float(out[2]));
+    out[R6T_SLOT_MODULE] =
+        R6tCalculModule(float(out[R6T_SLOT_X]), float(out[R6T_SLOT_Y]), float(out[R6T_SLOT_Z]));
     return true;
 }
 

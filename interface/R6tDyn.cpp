@@ -171,7 +171,7 @@ char R6tAcqEnvDialogue(int parent) {
         R6tAcqEnvEcrirePanneau(panel);
         DisplayPanel(panel);
         bool fin = false;
-        while (R6tQuitG == 0 && !fin && R6tErreur() == 0) {
+        while (R6tQuitG == 0 && !fin && R6tErreur() == R6T_ERR_AUCUNE) {
             GenSurvolBp(panel, int(std::size(LISTE_ENV)), 0, LISTE_ENV);
             int p = 0, c = 0;
             if (GetUserEvent(0, &p, &c) != EVENT_COMMIT || p != panel)
@@ -229,7 +229,7 @@ void R6tAcqLancer(int panel) {
     double *const z = R6tMesuresG.val[R6T_SLOT_Z];
     double *const module = R6tMesuresG.val[R6T_SLOT_MODULE];
     double *const temps = R6tMesuresG.val[R6T_SLOT_TEMPS];
-    while (i < entete.count && i < R6T_MESURES_MAX && R6tErreur() == 0 && !arret && R6tG.connected &&
+    while (i < entete.count && i < R6T_MESURES_MAX && R6tErreur() == R6T_ERR_AUCUNE && !arret && R6tG.connected &&
            R6tG.measuring) {
         if (R6tLectureBinaire(&entete, valeurs) == 1) {
             temps[i] = valeurs[R6T_SLOT_TEMPS];
