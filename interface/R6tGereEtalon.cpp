@@ -2,7 +2,6 @@
 // seven-step wizard that drives the unit's own calibration.
 #include "interface/R6tGere.h"
 
-#include <cstdio>
 #include <iterator>
 
 #include "interface/R6tCom.h"
@@ -25,7 +24,6 @@ const int LISTE_MENU[2] = {ETALON_LANCER, ETALON_FERMER};
 const int LISTE_ASSISTANT[1] = {ASSISTANT_VALIDER};
 
 constexpr int NB_ETAPES = 7;
-constexpr int CR = 13;
 
 const char *const CONSIGNES[NB_ETAPES] = {
     "Tournez l'axe X de R-6T autour de l'axe Y pour chercher la valeur Maximale de l'axe X ...",
@@ -44,15 +42,13 @@ const char *const INVITES[NB_ETAPES - 1] = {
 // Lines the unit sends after the space of each step, read and ignored.
 constexpr int LIGNES_ENTETE[NB_ETAPES] = {3, 1, 2, 1, 2, 1, 0};
 
-bool sansErreur() { return R6tErreur() == R6T_ERR_AUCUNE; }
-
 // One value line of the wizard into its value field. True when the line held a
 // number (R6tComLireVal gives 0 for a line without one as for a real 0).
 bool lireValeur(int panel) {
     int v = R6tComLireVal();
     SetCtrlVal(panel, ASSISTANT_VALEUR, v);
     int n = 0;
-    return R6tG.connected && std::sscanf(BufS, " %d ", &n) == 1;
+    return R6tG.connected && R6tComDecoderVal(BufS, &n);
 }
 
 }  // namespace
@@ -85,7 +81,7 @@ char R6tMenuEtalon(int parent) {
     DisplayPanel(panel);
 
     int fin = 0;   // button that ended the menu
-    while (R6tQuitG == 0 && fin == 0 && sansErreur()) {
+    while (R6tQuitG == 0 && fin == 0 && R6tComSansErreur()) {
         GenSurvolBp(panel, int(std::size(LISTE_MENU)), 0, LISTE_MENU);
         int p = 0, c = 0;
         if (GetUserEvent(0, &p, &c) != EVENT_COMMIT || p != panel)
@@ -127,7 +123,7 @@ void R6tEtalonEtape(int panel, int step) {
     SetCtrlVal(panel, ASSISTANT_ETAPE, step);
     if (R6tG.connected)
         for (int i = 0; i < LIGNES_ENTETE[step - 1]; ++i)
-            R6tComReception(0, CR, 0);
+            R6tComLireLigne();
     if (step == NB_ETAPES)
         SetCtrlAttribute(panel, ASSISTANT_VALEUR, ATTR_VISIBLE, 0);
     ResetTextBox(panel, ASSISTANT_CONSIGNE, CONSIGNES[step - 1]);
@@ -149,7 +145,7 @@ void R6tEtalonAssistant(int parent) {
     // marked only when every value step read at least one value line.
     bool valeurLue[NB_ETAPES - 1] = {};
     bool fini = false;
-    while (R6tQuitG == 0 && !fini && sansErreur()) {
+    while (R6tQuitG == 0 && !fini && R6tComSansErreur()) {
         GenSurvolBp(panel, int(std::size(LISTE_ASSISTANT)), 0, LISTE_ASSISTANT);
         if (lireValeur(panel) && step < NB_ETAPES)
             valeurLue[step - 1] = true;
@@ -167,7 +163,7 @@ void R6tEtalonAssistant(int parent) {
         bool toutLu = true;
         for (bool lu : valeurLue)
             toutLu = toutLu && lu;
-        if (sansErreur() && toutLu)
+        if (R6tComSansErreur() && toutLu)
             R6tG.calibratedCalibre = R6tG.calibre;
     }
     DiscardPanel(panel);

@@ -4,7 +4,6 @@
 // View and lights come from the settings file, read once at open, never written.
 #include "interface/R6tOgl.h"
 
-#include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tPanneaux.h"
 #include "platform/ogl/ogl.h"

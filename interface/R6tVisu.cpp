@@ -2,7 +2,6 @@
 // text measurement.
 #include <cmath>
 
-#include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tIhm.h"
 #include "interface/R6tPanneaux.h"
