@@ -105,7 +105,7 @@ private:
 };
 
 struct Command {
-    enum Kind { Write, FlushIn, FlushOut, Flow, Take, Close };
+    enum Kind { Write, FlushIn, Flow, Take, Close };
     explicit Command(Kind k, QByteArray bytes = QByteArray(), Clock::time_point until = Clock::time_point())
         : kind(k), data(std::move(bytes)), deadline(until) {}
     Kind kind;
@@ -400,11 +400,6 @@ private:
             c.status = lost ? RS232_PortLost : RS232_NoError;
             break;
         }
-        case Command::FlushOut:
-            if (!lost)
-                sp_.clear(QSerialPort::Output);
-            c.status = lost ? RS232_PortLost : RS232_NoError;
-            break;
         case Command::Flow:
             c.status = lost ? RS232_PortLost : applyFlowControl();
             break;
@@ -673,15 +668,6 @@ int FlushInQ(int port) {
     if (code != RS232_NoError)
         return record(code);
     Command c{Command::FlushIn};
-    return record(runCommand(p, c));
-}
-
-int FlushOutQ(int port) {
-    Port *p = nullptr;
-    int code = portState(port, &p);
-    if (code != RS232_NoError)
-        return record(code);
-    Command c{Command::FlushOut};
     return record(runCommand(p, c));
 }
 
