@@ -813,11 +813,10 @@ int probe::yAxisLayout(int panel, int control, YAxisLayout *out) {
     return UIE_NoError;
 }
 
-void registerGraphKind() {
-    registerKind(QStringLiteral("graph"), [](Panel *p, int id) {
-        return std::unique_ptr<Control>(new GraphControl(p, id, QStringLiteral("graph")));
-    });
-}
+namespace {
+// Registered when the program starts (ui_core.h, registerBuiltinKinds).
+const bool graphRegistered = (registerKindOf<GraphControl>("graph"), true);
+}  // namespace
 
 }  // namespace r6tui
 

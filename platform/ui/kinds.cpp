@@ -968,12 +968,6 @@ protected:
     void showLabelInside(const QString &t) override { text_->setText(plainCaption(t)); }
 };
 
-template <class T>
-void add(const char *name) {
-    const QString kind = QString::fromLatin1(name);
-    registerKind(kind, [kind](Panel *p, int id) { return std::unique_ptr<Control>(new T(p, id, kind)); });
-}
-
 }  // namespace
 
 int probe::numericText(int panel, int control, std::string *text) {
@@ -989,21 +983,19 @@ void registerBuiltinKinds() {
     if (done)
         return;
     done = true;
-    add<ButtonControl>("button");
-    add<ToggleControl>("toggle");
-    add<CheckBoxControl>("checkbox");
-    add<LedControl>("led");
-    add<NumericControl>("numeric");
-    add<RingControl>("ring");
-    add<TextControl>("text");
-    add<TextBoxControl>("textbox");
-    add<ColourControl>("color");
-    add<PictureControl>("picture");
-    add<DecorationControl>("decoration");
-    add<LabelControl>("label");
+    registerKindOf<ButtonControl>("button");
+    registerKindOf<ToggleControl>("toggle");
+    registerKindOf<CheckBoxControl>("checkbox");
+    registerKindOf<LedControl>("led");
+    registerKindOf<NumericControl>("numeric");
+    registerKindOf<RingControl>("ring");
+    registerKindOf<TextControl>("text");
+    registerKindOf<TextBoxControl>("textbox");
+    registerKindOf<ColourControl>("color");
+    registerKindOf<PictureControl>("picture");
+    registerKindOf<DecorationControl>("decoration");
+    registerKindOf<LabelControl>("label");
     registerSplitterKind();
-    registerStripChartKind();
-    registerGraphKind();
     registerSelectorKind();
 }
 

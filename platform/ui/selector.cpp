@@ -121,9 +121,6 @@ private:
 
 }  // namespace
 
-void registerSelectorKind() {
-    const QString kind = QStringLiteral("selector");
-    registerKind(kind, [kind](Panel *p, int id) { return std::unique_ptr<Control>(new SelectorControl(p, id, kind)); });
-}
+void registerSelectorKind() { registerKindOf<SelectorControl>("selector"); }
 
 }  // namespace r6tui

@@ -312,11 +312,7 @@ private:
     int dragOrigin_ = 0;
 };
 
-void registerSplitterKind() {
-    registerKind(QStringLiteral("splitter"), [](Panel *p, int id) {
-        return std::unique_ptr<Control>(new SplitterControl(p, id, QStringLiteral("splitter")));
-    });
-}
+void registerSplitterKind() { registerKindOf<SplitterControl>("splitter"); }
 
 namespace probe {
 int splitterDockCount(int panel, int splitter) {
