@@ -776,6 +776,27 @@ GraphControl *graphOf(int panel, int control, int *result) {
     return g;
 }
 
+// The graph of a cursor call, with a cursor it has; null with the error in
+// *result otherwise.
+GraphControl *cursorGraphOf(int panel, int control, int cursor, int *result) {
+    GraphControl *g = graphOf(panel, control, result);
+    if (g && !g->validCursor(cursor)) {
+        *result = UIE_BadValue;
+        return nullptr;
+    }
+    return g;
+}
+
+// As cursorGraphOf, for an attribute of the cursor (its colour, the one it has).
+GraphControl *cursorAttributeOf(int panel, int control, int cursor, int attribute, int *result) {
+    GraphControl *g = cursorGraphOf(panel, control, cursor, result);
+    if (g && attribute != ATTR_CURSOR_COLOR) {
+        *result = UIE_BadAttribute;
+        return nullptr;
+    }
+    return g;
+}
+
 }  // namespace
 
 long long probe::graphReplots(int panel, int control) {
@@ -846,11 +867,9 @@ int DeleteGraphPlot(int panel, int control, int plot, int refresh) {
 
 int SetGraphCursorIndex(int panel, int control, int cursor, int plot, int index) {
     int r = 0;
-    GraphControl *g = graphOf(panel, control, &r);
+    GraphControl *g = cursorGraphOf(panel, control, cursor, &r);
     if (!g)
         return r;
-    if (!g->validCursor(cursor))
-        return UIE_BadValue;
     return g->setCursorIndex(plot, index);
 }
 
@@ -862,11 +881,9 @@ int GetGraphCursorIndex(int panel, int control, int cursor, int *plot, int *inde
     if (index)
         *index = 0;
     int r = 0;
-    GraphControl *g = graphOf(panel, control, &r);
+    GraphControl *g = cursorGraphOf(panel, control, cursor, &r);
     if (!g)
         return r;
-    if (!g->validCursor(cursor))
-        return UIE_BadValue;
     int p = 0, i = 0;
     if (!g->cursorIndex(&p, &i))
         return UIE_BadValue;
@@ -879,26 +896,18 @@ int GetGraphCursorIndex(int panel, int control, int cursor, int *plot, int *inde
 
 int SetCursorAttribute(int panel, int control, int cursor, int attribute, int value) {
     int r = 0;
-    GraphControl *g = graphOf(panel, control, &r);
+    GraphControl *g = cursorAttributeOf(panel, control, cursor, attribute, &r);
     if (!g)
         return r;
-    if (!g->validCursor(cursor))
-        return UIE_BadValue;
-    if (attribute != ATTR_CURSOR_COLOR)
-        return UIE_BadAttribute;
     g->setCursorColour(value);
     return UIE_NoError;
 }
 
 int GetCursorAttribute(int panel, int control, int cursor, int attribute, int *value) {
     int r = 0;
-    GraphControl *g = graphOf(panel, control, &r);
+    GraphControl *g = cursorAttributeOf(panel, control, cursor, attribute, &r);
     if (!g)
         return r;
-    if (!g->validCursor(cursor))
-        return UIE_BadValue;
-    if (attribute != ATTR_CURSOR_COLOR)
-        return UIE_BadAttribute;
     if (!value)
         return UIE_BadValue;
     *value = g->cursorColour();
