@@ -102,6 +102,20 @@ bool Arg::toDouble(double *out) const {
     return false;
 }
 
+int ItemValueControl::setDouble(double v) {
+    if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 2147483647.0)
+        return UIE_BadValue;
+    return setInt(static_cast<int>(v));
+}
+
+int ItemValueControl::getDouble(double *v) const {
+    int i = 0;
+    const int r = getInt(&i);
+    if (r == UIE_NoError)
+        *v = i;
+    return r;
+}
+
 // ---- kind registry -------------------------------------------------------------------
 namespace {
 std::map<QString, ControlFactory> &kinds() {

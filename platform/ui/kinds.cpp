@@ -586,9 +586,9 @@ protected:
     }
 };
 
-class RingControl : public Control {
+class RingControl : public ItemValueControl {
 public:
-    using Control::Control;
+    using ItemValueControl::ItemValueControl;
     void create(QWidget *parent) override {
         combo_ = new RingBox(parent);
         QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated), [this](int) { commit(); });
@@ -606,23 +606,11 @@ public:
         combo_->setCurrentIndex(index);
         return UIE_NoError;
     }
-    int setDouble(double v) override {
-        if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 2147483647.0)
-            return UIE_BadValue;
-        return setInt(static_cast<int>(v));
-    }
     int getInt(int *v) const override {
         if (combo_->currentIndex() < 0)
             return UIE_BadIndex;
         *v = combo_->currentData().toInt();
         return UIE_NoError;
-    }
-    int getDouble(double *v) const override {
-        int i = 0;
-        const int r = getInt(&i);
-        if (r == UIE_NoError)
-            *v = i;
-        return r;
     }
     int insertItem(int index, const QString &label, int value) override {
         const int n = combo_->count();

@@ -209,6 +209,16 @@ protected:
     QObject *inputBlocker_ = nullptr;
 };
 
+// A kind whose value is the int value of its chosen item (ring, selector): a
+// double sets it when it is a whole number within the int range; reading a
+// double gives the int.
+class ItemValueControl : public Control {
+public:
+    using Control::Control;
+    int setDouble(double v) override;
+    int getDouble(double *v) const override;
+};
+
 using ControlFactory = std::function<std::unique_ptr<Control>(Panel *, int)>;
 // Registry of control kinds by their panel-file name.
 void registerKind(const QString &kind, ControlFactory factory);
