@@ -182,7 +182,7 @@ public:
     }
 
     bool configure(const QJsonObject &json, LoadContext &ctx) override {
-        QString xLabel, yLabel, cursorMode = QStringLiteral("snap");
+        QString xLabel, yLabel;
         int yAxisWidth = 0;
         double xMin = NAN, xMax = NAN, yMin = NAN, yMax = NAN;
         if (!json::optString(json, "xLabel", &xLabel, ctx) || !json::optString(json, "yLabel", &yLabel, ctx) ||
@@ -191,18 +191,11 @@ public:
             !json::optBool(json, "grid", &grid_, ctx) || !json::optColour(json, "gridColor", &gridColour_, ctx) ||
             !json::optColour(json, "plotBackground", &plotBackground_, ctx) ||
             !json::optColour(json, "cursorColor", &cursorColour_, ctx) ||
-            !json::optString(json, "cursorMode", &cursorMode, ctx) || !json::optBool(json, "zoom", &zoom_, ctx) ||
+            !json::optChoice(json, "cursorMode", &hasCursor_, {{"snap", true}, {"none", false}}, ctx) ||
+            !json::optBool(json, "zoom", &zoom_, ctx) ||
             !json::optInt(json, "zoomStyle", &zoomStyle_, ctx) ||
             !json::optIntIn(json, "yAxisWidth", &yAxisWidth, 0, 1000, ctx))
             return false;
-        if (cursorMode == QLatin1String("snap"))
-            hasCursor_ = true;
-        else if (cursorMode == QLatin1String("none"))
-            hasCursor_ = false;
-        else {
-            ctx.error = QStringLiteral("unknown cursorMode \"%1\"").arg(cursorMode);
-            return false;
-        }
         const double limits[2][2] = {{xMin, xMax}, {yMin, yMax}};
         for (int a : {VAL_XAXIS, VAL_LEFT_YAXIS}) {
             const double lo = limits[a][0], hi = limits[a][1];

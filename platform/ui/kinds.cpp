@@ -33,14 +33,9 @@ namespace r6tui {
 
 bool json::optItems(const QJsonObject &o, LoadContext &ctx,
                     const std::function<void(const QString &, int)> &add) {
-    const QJsonValue items = o.value(QLatin1String("items"));
-    if (items.isUndefined())
-        return true;
-    if (!items.isArray()) {
-        ctx.error = QStringLiteral("\"items\" is not an array");
+    QJsonArray list;
+    if (!json::optArray(o, "items", &list, ctx))
         return false;
-    }
-    const QJsonArray list = items.toArray();
     for (int i = 0; i < list.size(); ++i) {
         const QJsonObject item = list.at(i).toObject();
         QString label;
@@ -911,22 +906,13 @@ public:
     int defaultMode() const override { return VAL_INDICATOR; }
     QStringList ownKeys() const override { return {QStringLiteral("shape")}; }
     bool configure(const QJsonObject &json, LoadContext &ctx) override {
-        QString shape = QStringLiteral("box");
-        if (!json::optString(json, "shape", &shape, ctx))
-            return false;
-        static const std::map<QString, DecorationWidget::Shape> names = {
-            {QStringLiteral("box"), DecorationWidget::Box},
-            {QStringLiteral("raised"), DecorationWidget::Raised},
-            {QStringLiteral("recessed"), DecorationWidget::Recessed},
-            {QStringLiteral("line"), DecorationWidget::Line},
-            {QStringLiteral("ellipse"), DecorationWidget::Ellipse}};
-        auto it = names.find(shape);
-        if (it == names.end()) {
-            ctx.error = QStringLiteral("unknown shape \"%1\"").arg(shape);
-            return false;
-        }
-        deco_->shape = it->second;
-        return true;
+        return json::optChoice(json, "shape", &deco_->shape,
+                               {{"box", DecorationWidget::Box},
+                                {"raised", DecorationWidget::Raised},
+                                {"recessed", DecorationWidget::Recessed},
+                                {"line", DecorationWidget::Line},
+                                {"ellipse", DecorationWidget::Ellipse}},
+                               ctx);
     }
 
 protected:
