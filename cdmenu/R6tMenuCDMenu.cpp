@@ -13,7 +13,10 @@ namespace {
 // Buttons in hover order, and the decorations shown beside the first three.
 constexpr int MENUCD_BP[4] = {MENUCD_BP_INSTALLER, MENUCD_BP_MANUEL, MENUCD_BP_PROFESSEUR,
                               MENUCD_BP_QUITTER};
-constexpr int MENUCD_DECO[3][3] = {{15, 10, 2}, {13, 7, 6}, {12, 4, 5}};
+constexpr int MENUCD_DECO[3][3] = {
+    {MENUCD_DECO_INSTALLER_POINT, MENUCD_DECO_INSTALLER_GAUCHE, MENUCD_DECO_INSTALLER_DROITE},
+    {MENUCD_DECO_MANUEL_POINT, MENUCD_DECO_MANUEL_GAUCHE, MENUCD_DECO_MANUEL_DROITE},
+    {MENUCD_DECO_PROFESSEUR_POINT, MENUCD_DECO_PROFESSEUR_GAUCHE, MENUCD_DECO_PROFESSEUR_DROITE}};
 
 // The program directory followed by suite, in etat->chemin. 0, and an empty
 // path, when the directory is unknown or the whole path does not fit: a cut

@@ -12,6 +12,18 @@ enum {
     MENUCD_BP_PROFESSEUR = 16,
     MENUCD_BP_QUITTER = 11,      // the active control at start and after every command
 };
+// Decorations shown while a button is hovered: a dot, then a bar on either side.
+enum {
+    MENUCD_DECO_INSTALLER_POINT = 15,
+    MENUCD_DECO_INSTALLER_GAUCHE = 10,
+    MENUCD_DECO_INSTALLER_DROITE = 2,
+    MENUCD_DECO_MANUEL_POINT = 13,
+    MENUCD_DECO_MANUEL_GAUCHE = 7,
+    MENUCD_DECO_MANUEL_DROITE = 6,
+    MENUCD_DECO_PROFESSEUR_POINT = 12,
+    MENUCD_DECO_PROFESSEUR_GAUCHE = 4,
+    MENUCD_DECO_PROFESSEUR_DROITE = 5,
+};
 
 // Relative to the current directory, which the menu never changes.
 #define MENUCD_INSTALLEUR "Installer_Interface_R-6T/Volume/setup.exe"

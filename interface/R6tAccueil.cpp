@@ -1,11 +1,14 @@
 // Start-up and shut-down of the program, the start panel.
 #include "interface/R6tAccueil.h"
 
+#include <iterator>
+
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tDyn.h"
 #include "interface/R6tIhm.h"
 #include "interface/R6tOgl.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
 #include "support/GenUtil.h"
@@ -14,10 +17,7 @@ const char R6T_FICHIER_CONFIG[] = "R6tV4-0.korcnf";
 
 namespace {
 
-const char FICHIER_UIR[] = "FR6t_FR.uir";
-constexpr int PANNEAU_ACCUEIL = 2;
-enum { BP_FIN = 2, BP_DEMARRER = 3, CTRL_CACHE = 4 };
-const int SURVOL_ACCUEIL[2] = {BP_DEMARRER, BP_FIN};
+const int SURVOL_ACCUEIL[2] = {ACCUEIL_DEMARRER, ACCUEIL_FIN};
 
 }  // namespace
 
@@ -30,7 +30,7 @@ void R6tEnregistrerRappels(void) {
 }
 
 int R6tAccueil(int *top, int *left) {
-    const int panneau = LoadPanel(0, FICHIER_UIR, PANNEAU_ACCUEIL);
+    const int panneau = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL);
     if (panneau <= 0) {
         // Without its start panel the program cannot go on: it ends as if the
         // start was refused, the configuration untouched.
@@ -39,20 +39,20 @@ int R6tAccueil(int *top, int *left) {
     }
     DisplayPanel(panneau);
     SetPanelPos(panneau, *top, *left);
-    SetCtrlAttribute(panneau, CTRL_CACHE, ATTR_VISIBLE, 0);
-    SetCtrlAttribute(panneau, BP_DEMARRER, ATTR_VISIBLE, 1);
-    SetCtrlAttribute(panneau, BP_FIN, ATTR_VISIBLE, 0);
+    SetCtrlAttribute(panneau, ACCUEIL_CACHE, ATTR_VISIBLE, 0);
+    SetCtrlAttribute(panneau, ACCUEIL_DEMARRER, ATTR_VISIBLE, 1);
+    SetCtrlAttribute(panneau, ACCUEIL_FIN, ATTR_VISIBLE, 0);
     SetPanelAttribute(panneau, ATTR_TITLE, "Interface R-6T");
 
     int reponse = -1;
     while (reponse < 0) {
-        GenSurvolBp(panneau, 2, 0, SURVOL_ACCUEIL);
+        GenSurvolBp(panneau, int(std::size(SURVOL_ACCUEIL)), 0, SURVOL_ACCUEIL);
         int p = 0, c = 0;
         if (GetUserEvent(0, &p, &c) != EVENT_COMMIT)
             continue;
-        if (c == BP_DEMARRER)
+        if (c == ACCUEIL_DEMARRER)
             reponse = 1;
-        else if (c == BP_FIN)
+        else if (c == ACCUEIL_FIN)
             reponse = 0;
     }
     GetPanelAttribute(panneau, ATTR_TOP, top);

@@ -5,6 +5,7 @@
 
 #include "interface/R6tControles.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "support/GenUtil.h"
 
@@ -14,43 +15,21 @@ int R6tAcqLargeurG = 1000;
 
 namespace {
 
-const char FR6T_UIR[] = "FR6t_FR.uir";
-constexpr int PANNEAU_ACQ = 3;
 constexpr int HAUTEUR_PREVUE = 740;
 constexpr int LARGEUR_PREVUE = 1000;
 
-// Main panel splitters the window is docked in.
-constexpr int IHM_SEPARATEUR_V = 2;
-constexpr int IHM_SEPARATEUR_BAS = 65;
-
-// Panel 3.
-enum {
-    ACQ_SAUVER = 6,
-    ACQ_CHARGER = 7,
-    ACQ_LANCER = 8,
-    ACQ_FILTRE = 9,
-    ACQ_AFFICHAGE = 10,
-    ACQ_IMPRIMER = 11,
-    ACQ_FERMER = 61,
-    ACQ_COMMENTAIRE = 18,
-    ACQ_ZOOM = 17,
-    ACQ_FILTRE_ON = 19,
-    ACQ_AUTO_ECHELLE = 20,
-    ACQ_TITRE_1 = 52,
-    ACQ_TITRE_2 = 51,
-    ACQ_AIDE = 64,
-    ACQ_SEP_X = 4,
-    ACQ_SEP_Y = 3,
-    ACQ_SEP_Z = 2,
-    ACQ_SEP_BAS = 5,
-    ACQ_SEP_DROITE = 66,
-};
-const int ACQ_GRAPHES[4] = {15, 14, 16, 12};
-
+// Hover list: the command buttons, labelled while hovered, then the switches
+// and the comment button.
 constexpr int NB_BP = 11;
 constexpr int NB_BP_LABEL = 7;
-const int LISTE_BP[NB_BP] = {8, 10, 9, 6, 7, 11, 61, 20, 17, 19, 18};
-const int ACQ_MASQUE_IMPRESSION[15] = {65, 18, 64, 53, 40, 42, 8, 10, 9, 6, 7, 11, 61, 20, 17};
+const int LISTE_BP[NB_BP] = {ACQ_LANCER, ACQ_AFFICHAGE,    ACQ_FILTRE, ACQ_SAUVER,    ACQ_CHARGER,    ACQ_IMPRIMER,
+                             ACQ_FERMER, ACQ_AUTO_ECHELLE, ACQ_ZOOM,   ACQ_FILTRE_ON, ACQ_COMMENTAIRE};
+// Hidden while printing: the buttons, the zoom and autoscale switches, the
+// help line, and the rule, frames and heading around them.
+const int ACQ_MASQUE_IMPRESSION[15] = {
+    ACQ_FILET_TITRE, ACQ_COMMENTAIRE, ACQ_AIDE, ACQ_CADRE_BOUTONS, ACQ_CADRE_GRAPHES, ACQ_LIBELLE_GRAPHES,
+    ACQ_LANCER, ACQ_AFFICHAGE, ACQ_FILTRE, ACQ_SAUVER, ACQ_CHARGER, ACQ_IMPRIMER, ACQ_FERMER,
+    ACQ_AUTO_ECHELLE, ACQ_ZOOM};
 
 const char AIDE_CURSEUR[] = "Curseur : cliquer sur le Graphe + flêches clavier.";
 const char AIDE_ZOOM[] = "Zoom rectangle : <Ctrl> + Bp Gauche Souris, Zoom - : <Ctrl> + Bp Droit Souris.";
@@ -61,7 +40,7 @@ constexpr int VAL_PRINT_1302 = -1;
 
 void tracer(int panel) { R6tAcqTracer(panel, R6tAcqAutoEchelleG); }
 
-// Save (6) and load (7) file popups.
+// Save and load file popups.
 int choisirFichier(bool sauver, char (&chemin)[260]) {
     return FileSelectPopup("", "*.r6tcq", "*.r6tcq", sauver ? "SAUVER LES MESURES COURANTES" : "CHARGER DES MESURES",
                            sauver ? VAL_SAVE_BUTTON : VAL_LOAD_BUTTON, 0, 1, 1, sauver ? 1 : 0, chemin);
@@ -182,23 +161,23 @@ bool commande(int panel, int control) {
 
 void R6tAcqGere(int mainPanel) {
     SetPanelAttribute(mainPanel, ATTR_DIMMED, 1);
-    const int panel = LoadPanel(mainPanel, FR6T_UIR, PANNEAU_ACQ);
+    const int panel = LoadPanel(mainPanel, R6T_FICHIER_UIR, R6T_PANNEAU_ACQ);
     if (panel <= 0) {
         // Without its panel the window cannot run: say so, and back to the main window.
         R6tIhmPanneauIllisible(panel);
         SetPanelAttribute(mainPanel, ATTR_DIMMED, 0);
         return;
     }
-    SetCtrlVal(panel, ACQ_TITRE_1, "Interface R-6T");
-    SetCtrlVal(panel, ACQ_TITRE_2, "Accéléromètre 3 Axes");
+    SetCtrlVal(panel, ACQ_TXT_TITRE, "Interface R-6T");
+    SetCtrlVal(panel, ACQ_TXT_SOUS_TITRE, "Accéléromètre 3 Axes");
     SetCtrlVal(panel, ACQ_AIDE, AIDE_CURSEUR);
     SetPanelPos(panel, 0, 0);
     int hauteur = HAUTEUR_PREVUE, largeur = LARGEUR_PREVUE;
     GetPanelAttribute(mainPanel, ATTR_HEIGHT, &hauteur);
     GetPanelAttribute(mainPanel, ATTR_WIDTH, &largeur);
     SetPanelSize(panel, hauteur, largeur);
-    AddPanelToSplitter(mainPanel, IHM_SEPARATEUR_V, VAL_DOCK_RIGHT_EDGE, panel, 0, 0);
-    AddPanelToSplitter(mainPanel, IHM_SEPARATEUR_BAS, VAL_DOCK_BOTTOM_EDGE, panel, 0, 0);
+    AddPanelToSplitter(mainPanel, IHM_SEP_VERTICAL, VAL_DOCK_RIGHT_EDGE, panel, 0, 0);
+    AddPanelToSplitter(mainPanel, IHM_SEP_HORIZONTAL, VAL_DOCK_BOTTOM_EDGE, panel, 0, 0);
     R6tAcqHauteurG = HAUTEUR_PREVUE;
     R6tAcqLargeurG = LARGEUR_PREVUE;
     FAcqGereTaille(panel);

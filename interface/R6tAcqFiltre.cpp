@@ -3,9 +3,11 @@
 #include "interface/R6tDyn.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "interface/R6tControles.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/analysis/analysis.h"
 #include "platform/ui/ui.h"
 #include "support/GenUtil.h"
@@ -13,22 +15,9 @@
 
 namespace {
 
-const char FICHIER_PANNEAUX[] = "FR6t_FR.uir";
-constexpr int PANNEAU_FILTRE = 9;
-
-enum {
-    FILTRE_OK = 2,
-    FILTRE_ORDRE = 3,
-    FILTRE_FC = 4,
-    FILTRE_FS = 5,
-    FILTRE_MARCHE = 6,
-    FILTRE_DEFAUT = 7,
-    FILTRE_UNITE_FC = 14,
-    FILTRE_UNITE_FS = 15,
-};
-
 // Hover list: the defaults and OK buttons, labelled while hovered, then the switch.
 const int LISTE_FILTRE[3] = {FILTRE_DEFAUT, FILTRE_OK, FILTRE_MARCHE};
+constexpr int NB_FILTRE_LABEL = 2;
 // Greyed while the filter is off.
 const int CHAMPS_FILTRE[5] = {FILTRE_ORDRE, FILTRE_FS, FILTRE_UNITE_FS, FILTRE_FC, FILTRE_UNITE_FC};
 
@@ -80,7 +69,7 @@ void R6tFiltreLirePanneau(int panel, R6tFiltre *filtre) {
 // The caller dims its own panel around the dialog. There is no cancel: the
 // switch and the defaults go into the block at once, the fields on OK.
 void R6tFiltreDialogue(int parent, int top, int left, R6tFiltre *filtre) {
-    const int panel = LoadPanel(parent, FICHIER_PANNEAUX, PANNEAU_FILTRE);
+    const int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE);
     if (panel <= 0) {
         // Without its panel the dialog changes nothing.
         R6tIhmPanneauIllisible(panel);
@@ -88,12 +77,12 @@ void R6tFiltreDialogue(int parent, int top, int left, R6tFiltre *filtre) {
     }
     SetPanelPos(panel, top, left);
     R6tFiltreEcrirePanneau(panel, filtre);
-    GenEffaceLabel(panel, 2, LISTE_FILTRE);
+    GenEffaceLabel(panel, NB_FILTRE_LABEL, LISTE_FILTRE);
     DisplayPanel(panel);
 
     bool fini = false;
     while (R6tQuitG == 0 && !fini && R6tErreur() == R6T_ERR_AUCUNE) {
-        GenSurvolBp(panel, 3, 2, LISTE_FILTRE);
+        GenSurvolBp(panel, int(std::size(LISTE_FILTRE)), NB_FILTRE_LABEL, LISTE_FILTRE);
         int p = 0, c = 0;
         if (GetUserEvent(0, &p, &c) != EVENT_COMMIT || p != panel)
             continue;

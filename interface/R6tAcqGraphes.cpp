@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "interface/R6tDyn.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/analysis/analysis.h"
 #include "platform/ui/ui.h"
 
@@ -12,30 +13,21 @@ int R6tAcqTracesG[R6T_MESURES_TABLEAUX];
 
 namespace {
 
-constexpr int SLOT_MODULE = 5;
-constexpr int SLOT_TEMPS = 7;
-
 // Panel 3, index 0 X, 1 Y, 2 Z.
-const int ACQ_GRAPHE[3] = {15, 14, 16};
-const int ACQ_VAL_G[3] = {28, 23, 22};
-const int ACQ_VAL_M[3] = {27, 26, 25};
-const int ACQ_SEPARATEUR[3] = {4, 3, 2};
-constexpr int ACQ_GRAPHE_MODULE = 12;
-constexpr int ACQ_VAL_G_MODULE = 21;
-constexpr int ACQ_VAL_M_MODULE = 24;
-const int ACQ_GRAPHES[4] = {15, 14, 16, ACQ_GRAPHE_MODULE};
-const int ACQ_TRACE[4] = {0, 1, 2, SLOT_MODULE};
+const int ACQ_GRAPHE[3] = {ACQ_GRAPHE_X, ACQ_GRAPHE_Y, ACQ_GRAPHE_Z};
+const int ACQ_VAL_G[3] = {ACQ_VAL_G_X, ACQ_VAL_G_Y, ACQ_VAL_G_Z};
+const int ACQ_VAL_M[3] = {ACQ_VAL_M_X, ACQ_VAL_M_Y, ACQ_VAL_M_Z};
+const int ACQ_SEPARATEUR[3] = {ACQ_SEP_X, ACQ_SEP_Y, ACQ_SEP_Z};
+// Slot of the record plotted on each of ACQ_GRAPHES.
+const int ACQ_TRACE[4] = {R6T_SLOT_X, R6T_SLOT_Y, R6T_SLOT_Z, R6T_SLOT_MODULE};
 
-constexpr int ACQ_DEMARRER = 8;
-constexpr int ACQ_INDEX = 35;
-constexpr int ACQ_TEMPS = 34;
-constexpr int ACQ_RESERVE = 13;
-constexpr int ACQ_TITRE1 = 33;
-constexpr int ACQ_TITRE2 = 31;
-constexpr int ACQ_FILTRE_ON = 19;
-constexpr int ACQ_AUTO_ECHELLE = 20;
-const int ACQ_GRISES_VIDE[8] = {9, 6, 11, 39, 20, 17, 38, 19};
-const int ACQ_AUTRES_VIDE[9] = {32, 49, 47, 45, 44, 30, 37, 36, 41};
+// Dimmed while the acquisition is empty: the commands that need measures and
+// the switches with their texts, then the other texts of the readouts.
+const int ACQ_GRISES_VIDE[8] = {ACQ_FILTRE,       ACQ_SAUVER, ACQ_IMPRIMER,       ACQ_LIBELLE_FILTRE,
+                                ACQ_AUTO_ECHELLE, ACQ_ZOOM,   ACQ_LIBELLE_SOURIS, ACQ_FILTRE_ON};
+const int ACQ_AUTRES_VIDE[9] = {ACQ_LIBELLE_CURSEUR, ACQ_LABEL_Z,       ACQ_LABEL_Y,       ACQ_LABEL_X,
+                                ACQ_LIBELLE_UNITES,  ACQ_CADRE_CURSEUR, ACQ_LIBELLE_TEMPS, ACQ_LIBELLE_INDEX,
+                                ACQ_LABEL_MODULE};
 
 constexpr int COULEUR_CURSEUR = 0x0064D2;
 constexpr int HAUTEUR_REDUITE = 20;
@@ -70,8 +62,8 @@ void afficherTitre(int panel, int control, const char (&titre)[R6T_TITRE_SIZE]) 
 
 int tracer(int panel, int graphe, int slot, int n) {
     const R6tBlocAff &aff = R6tG.aff;
-    return PlotXY(panel, graphe, R6tAcqAffichageG[SLOT_TEMPS], R6tAcqAffichageG[slot], n, VAL_DOUBLE, VAL_DOUBLE,
-                  aff.plotStyle[slot], STYLE_POINT, aff.lineStyle[slot], 1, aff.colour[slot]);
+    return PlotXY(panel, graphe, R6tAcqAffichageG[R6T_SLOT_TEMPS], R6tAcqAffichageG[slot], n, VAL_DOUBLE,
+                  VAL_DOUBLE, aff.plotStyle[slot], STYLE_POINT, aff.lineStyle[slot], 1, aff.colour[slot]);
 }
 
 }  // namespace
@@ -83,8 +75,8 @@ void R6tAcqTracer(int panel, int autoEchelle) {
     R6tAcqEchelles(panel, autoEchelle);
     if (n > 0) {
         R6tAcqFiltrer(panel);
-        const double *temps = R6tMesuresG.val[SLOT_TEMPS];
-        double *affiche = R6tAcqAffichageG[SLOT_TEMPS];
+        const double *temps = R6tMesuresG.val[R6T_SLOT_TEMPS];
+        double *affiche = R6tAcqAffichageG[R6T_SLOT_TEMPS];
         const double t0 = temps[0];
         for (int i = 0; i < n; ++i)
             affiche[i] = temps[i] - t0;
@@ -97,8 +89,8 @@ void R6tAcqTracer(int panel, int autoEchelle) {
     } else {
         R6tAcqAfficherCurseur(panel, -1);
     }
-    afficherTitre(panel, ACQ_TITRE1, R6tMesuresG.titre1);
-    afficherTitre(panel, ACQ_TITRE2, R6tMesuresG.titre2);
+    afficherTitre(panel, ACQ_TITRE_LIGNE_1, R6tMesuresG.titre1);
+    afficherTitre(panel, ACQ_TITRE_LIGNE_2, R6tMesuresG.titre2);
 }
 
 void R6tAcqEtatControles(int panel, char effacerTraces) {
@@ -110,7 +102,7 @@ void R6tAcqEtatControles(int panel, char effacerTraces) {
     if (effacerTraces)
         for (int g : ACQ_GRAPHES)
             DeleteGraphPlot(panel, g, VAL_ALL_PLOTS, 1);
-    SetCtrlAttribute(panel, ACQ_DEMARRER, ATTR_DIMMED, R6tG.connected ? 0 : 1);
+    SetCtrlAttribute(panel, ACQ_LANCER, ATTR_DIMMED, R6tG.connected ? 0 : 1);
     for (int c : ACQ_GRISES_VIDE)
         SetCtrlAttribute(panel, c, ATTR_DIMMED, vide);
     for (int axe = 0; axe < 3; ++axe) {
@@ -121,13 +113,13 @@ void R6tAcqEtatControles(int panel, char effacerTraces) {
         apparence(panel, ACQ_VAL_M[axe], grise, aff.colour[axe]);
     }
     apparenceGraphe(panel, ACQ_GRAPHE_MODULE, vide);
-    apparence(panel, ACQ_VAL_G_MODULE, vide, aff.colour[SLOT_MODULE]);
-    apparence(panel, ACQ_VAL_M_MODULE, vide, aff.colour[SLOT_MODULE]);
+    apparence(panel, ACQ_VAL_G_MODULE, vide, aff.colour[R6T_SLOT_MODULE]);
+    apparence(panel, ACQ_VAL_M_MODULE, vide, aff.colour[R6T_SLOT_MODULE]);
     for (int c : ACQ_AUTRES_VIDE)
         SetCtrlAttribute(panel, c, ATTR_DIMMED, vide);
     SetCtrlAttribute(panel, ACQ_RESERVE, ATTR_DIMMED, vide);
-    apparence(panel, ACQ_INDEX, vide, aff.colour[SLOT_TEMPS]);
-    apparence(panel, ACQ_TEMPS, vide, aff.colour[SLOT_TEMPS]);
+    apparence(panel, ACQ_INDEX, vide, aff.colour[R6T_SLOT_TEMPS]);
+    apparence(panel, ACQ_TEMPS, vide, aff.colour[R6T_SLOT_TEMPS]);
 }
 
 void R6tAcqReduireGraphe(int panel, int axe) {
@@ -138,17 +130,17 @@ void R6tAcqReduireGraphe(int panel, int axe) {
     const int n = hauteur - HAUTEUR_REDUITE;
     switch (axe) {
     case 0:
-        OperateSplitter(panel, 4, -n);
-        OperateSplitter(panel, 3, -n);
-        OperateSplitter(panel, 2, -n);
+        OperateSplitter(panel, ACQ_SEP_X, -n);
+        OperateSplitter(panel, ACQ_SEP_Y, -n);
+        OperateSplitter(panel, ACQ_SEP_Z, -n);
         break;
     case 1:
-        OperateSplitter(panel, 3, -n);
+        OperateSplitter(panel, ACQ_SEP_Y, -n);
         ProcessDrawEvents();
-        OperateSplitter(panel, 2, -n);
+        OperateSplitter(panel, ACQ_SEP_Z, -n);
         break;
     default:
-        OperateSplitter(panel, 2, -n);
+        OperateSplitter(panel, ACQ_SEP_Z, -n);
         break;
     }
 }
@@ -193,13 +185,13 @@ void R6tAcqAfficherCurseur(int panel, int index) {
     const double facteur = R6tG.aff.factor;
     SetCtrlVal(panel, ACQ_RESERVE, int(R6tMesuresG.acq.reserved8));
     SetCtrlVal(panel, ACQ_INDEX, index + 1);
-    SetCtrlVal(panel, ACQ_TEMPS, R6tAcqAffichageG[SLOT_TEMPS][index]);
+    SetCtrlVal(panel, ACQ_TEMPS, R6tAcqAffichageG[R6T_SLOT_TEMPS][index]);
     for (int axe = 0; axe < 3; ++axe) {
         const double v = R6tAcqAffichageG[axe][index];
         SetCtrlVal(panel, ACQ_VAL_G[axe], v);
         SetCtrlVal(panel, ACQ_VAL_M[axe], facteur * v);
     }
-    const double m = R6tAcqAffichageG[SLOT_MODULE][index];
+    const double m = R6tAcqAffichageG[R6T_SLOT_MODULE][index];
     SetCtrlVal(panel, ACQ_VAL_G_MODULE, m);
     SetCtrlVal(panel, ACQ_VAL_M_MODULE, facteur * m);
 }

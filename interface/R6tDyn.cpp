@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "interface/R6tCom.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "platform/util/octets.h"
 #include "platform/util/util.h"
@@ -16,15 +18,8 @@ double R6tAcqAffichageG[R6T_MESURES_TABLEAUX][R6T_MESURES_MAX];
 
 namespace {
 
-const char FR6T_UIR[] = "FR6t_FR.uir";
-enum { PANNEAU_ATTENTE = 4, PANNEAU_ENV = 7 };
-
-// Panel 7.
-enum { ENV_OK = 2, ENV_FREQUENCE = 3, ENV_NOMBRE = 4, ENV_DUREE = 5, ENV_ANNULER = 6, ENV_CALIBRE = 12 };
-const int ENV_AXES[3] = {9, 8, 7};
-const int LISTE_ENV[] = {9, 8, 7, 6, 2};
-// Panel 4.
-enum { ATTENTE_TEXTE = 2, ATTENTE_ARRET = 4 };
+const int ENV_AXES[3] = {ENV_AXE_X, ENV_AXE_Y, ENV_AXE_Z};
+const int LISTE_ENV[] = {ENV_AXE_X, ENV_AXE_Y, ENV_AXE_Z, ENV_ANNULER, ENV_OK};
 
 // The stop button is looked at once per this many stored measures.
 constexpr int MESURES_PAR_SCRUTATION = 11;
@@ -170,14 +165,14 @@ int FR6tAcqEnv(int panel, int, int event, void *, int, int) {
 
 char R6tAcqEnvDialogue(int parent) {
     SetPanelAttribute(parent, ATTR_DIMMED, 1);
-    const int panel = LoadPanel(parent, FR6T_UIR, PANNEAU_ENV);
+    const int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_ENV);
     char ok = 0;
     if (panel > 0) {
         R6tAcqEnvEcrirePanneau(panel);
         DisplayPanel(panel);
         bool fin = false;
-        while (R6tQuitG == 0 && !fin && R6tErreur() == 0) {
-            GenSurvolBp(panel, 5, 0, LISTE_ENV);
+        while (R6tQuitG == 0 && !fin && R6tErreur() == R6T_ERR_AUCUNE) {
+            GenSurvolBp(panel, int(std::size(LISTE_ENV)), 0, LISTE_ENV);
             int p = 0, c = 0;
             if (GetUserEvent(0, &p, &c) != EVENT_COMMIT || p != panel)
                 continue;
@@ -207,13 +202,13 @@ void R6tAcqLancer(int panel) {
 
     R6tBlocAcq &entete = R6tMesuresG.acq;
     entete = R6tG.acq;
-    R6tComEcrireParam(panel, 3, entete.channels, entete.frequency);
+    R6tComEcrireParam(panel, R6T_MODE_BIN, entete.channels, entete.frequency);
     R6tG.acq.frequency = R6tG.frequency;
     entete.frequency = R6tG.frequency;
     R6tFiltreDefaut(&R6tMesuresG.filtre, entete.frequency);
 
     SetPanelAttribute(panel, ATTR_DIMMED, 1);
-    const int attente = LoadPanel(panel, FR6T_UIR, PANNEAU_ATTENTE);
+    const int attente = LoadPanel(panel, R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE);
     char texte[300];
     std::snprintf(texte, sizeof texte,
                   "PATIENTEZ pendant l'acquisition (durée : %.1f s) ...\n"
@@ -229,19 +224,19 @@ void R6tAcqLancer(int panel) {
     // Besides the count, an error and the stop button, the loop ends when the
     // unit does not measure (its stream was never acknowledged, or the link
     // is gone): no frame can come then.
-    double *const x = R6tMesuresG.val[0];
-    double *const y = R6tMesuresG.val[1];
-    double *const z = R6tMesuresG.val[2];
-    double *const module = R6tMesuresG.val[5];
-    double *const temps = R6tMesuresG.val[7];
-    while (i < entete.count && i < R6T_MESURES_MAX && R6tErreur() == 0 && !arret && R6tG.connected &&
+    double *const x = R6tMesuresG.val[R6T_SLOT_X];
+    double *const y = R6tMesuresG.val[R6T_SLOT_Y];
+    double *const z = R6tMesuresG.val[R6T_SLOT_Z];
+    double *const module = R6tMesuresG.val[R6T_SLOT_MODULE];
+    double *const temps = R6tMesuresG.val[R6T_SLOT_TEMPS];
+    while (i < entete.count && i < R6T_MESURES_MAX && R6tErreur() == R6T_ERR_AUCUNE && !arret && R6tG.connected &&
            R6tG.measuring) {
         if (R6tLectureBinaire(&entete, valeurs) == 1) {
-            temps[i] = valeurs[7];
-            x[i] = valeurs[0];
-            y[i] = valeurs[1];
-            z[i] = valeurs[2];
-            module[i] = valeurs[5];
+            temps[i] = valeurs[R6T_SLOT_TEMPS];
+            x[i] = valeurs[R6T_SLOT_X];
+            y[i] = valeurs[R6T_SLOT_Y];
+            z[i] = valeurs[R6T_SLOT_Z];
+            module[i] = valeurs[R6T_SLOT_MODULE];
             ++i;
         }
         if (i - scrute >= MESURES_PAR_SCRUTATION) {

@@ -13,7 +13,8 @@ void R6tAcqGere(int panel);
 int FR6tAcqGere(int panel, int event, void *callbackData, int eventData1, int eventData2);
 // The splitters of the acquisition panel follow its size.
 void FAcqGereTaille(int panel);
-// Sets *autoEchelle to 0 and puts splitters 4, 3, 2 back to their places.
+// Sets *autoEchelle to 0 and puts the splitters below the X, Y and Z graphs
+// back to their places.
 void R6tAcqReplacerSeparateurs(int panel, int *autoEchelle);
 // Shows (1) or hides (0) the controls left out of the printout.
 void EcranPrint(int panel, char visible);
@@ -25,7 +26,7 @@ extern int R6tAcqLargeurG;
 // ---- the acquisition record ------------------------------------------------------
 
 constexpr int R6T_MESURES_MAX = 65535;        // measures an acquisition holds
-constexpr int R6T_MESURES_TABLEAUX = 8;       // arrays: 0 X, 1 Y, 2 Z, 5 modulus (g), 7 time (s)
+constexpr int R6T_MESURES_TABLEAUX = 8;       // arrays by slot (R6tGere.h): X, Y, Z, modulus (g), time (s)
 constexpr size_t R6T_COMMENTAIRE_SIZE = 1024;
 constexpr size_t R6T_TITRE_SIZE = 128;
 constexpr size_t R6T_FILTRE_SIZE = 48;
@@ -98,7 +99,7 @@ void R6tDynEnregistrer(void);
 
 // ---- graphs and filter -----------------------------------------------------------
 
-// Plot handles of the last redraw, by array index (0, 1, 2 and 5).
+// Plot handles of the last redraw, by slot (X, Y, Z and modulus).
 extern int R6tAcqTracesG[R6T_MESURES_TABLEAUX];
 void R6tAcqTracer(int panel, int autoEchelle);
 void R6tAcqEtatControles(int panel, char effacerTraces);

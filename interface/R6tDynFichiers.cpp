@@ -6,8 +6,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "platform/util/octets.h"
 #include "platform/util/util.h"
@@ -16,10 +18,7 @@
 
 namespace {
 
-const char FR6T_UIR[] = "FR6t_FR.uir";
-enum { PANNEAU_COMMENTAIRE = 11 };
-enum { COM_FERMER = 2, COM_TEXTE = 3, COM_ENTETE = 6 };
-const int LISTE_COMMENTAIRE[] = {2};
+const int LISTE_COMMENTAIRE[] = {COMMENTAIRE_FERMER};
 
 const char TITRE_EXPORT[] = "SAUVEGARDE MESURES :";
 const char MESSAGE_EXPORT[] = "Problème ouverture fichier ASCII ?";
@@ -123,7 +122,7 @@ void R6tAcqTitres(char avecDonnees) {
         std::snprintf(m.titre1, sizeof m.titre1, "ACQUISITION du %02d/%02d/%04d à %02d:%02d:%02d", jour, mois,
                       annee, heures, minutes, secondes);
         std::snprintf(m.titre2, sizeof m.titre2, "Durée : %6.3f s, %d mesures (période : %d Hz).",
-                      m.val[7][n - 1] - m.val[7][0], n, m.acq.frequency);
+                      m.val[R6T_SLOT_TEMPS][n - 1] - m.val[R6T_SLOT_TEMPS][0], n, m.acq.frequency);
     } else {
         std::snprintf(m.titre1, sizeof m.titre1, "ACQUISITION");
         std::snprintf(m.titre2, sizeof m.titre2, "%s",
@@ -139,33 +138,33 @@ void R6tAcqCommentaire(int parent, int edit, char comment[R6T_COMMENTAIRE_SIZE])
         return;
     if (parent != 0)
         SetPanelAttribute(parent, ATTR_DIMMED, 1);
-    const int panel = LoadPanel(parent, FR6T_UIR, PANNEAU_COMMENTAIRE);
+    const int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE);
     if (panel > 0) {
         if (edit) {
-            SetCtrlVal(panel, COM_ENTETE, "Saisir commentaire ci-dessous :");
-            SetCtrlAttribute(panel, COM_TEXTE, ATTR_CTRL_MODE, VAL_HOT);
-            ResetTextBox(panel, COM_TEXTE, "");
+            SetCtrlVal(panel, COMMENTAIRE_ENTETE, "Saisir commentaire ci-dessous :");
+            SetCtrlAttribute(panel, COMMENTAIRE_TEXTE, ATTR_CTRL_MODE, VAL_HOT);
+            ResetTextBox(panel, COMMENTAIRE_TEXTE, "");
         } else {
             char texte[R6T_COMMENTAIRE_SIZE + 1];
             const size_t n = strnlen(comment, R6T_COMMENTAIRE_SIZE);
             std::memcpy(texte, comment, n);
             texte[n] = '\0';
-            SetCtrlVal(panel, COM_ENTETE, "Commentaire :");
-            SetCtrlAttribute(panel, COM_TEXTE, ATTR_CTRL_MODE, VAL_INDICATOR);
-            ResetTextBox(panel, COM_TEXTE, texte);
+            SetCtrlVal(panel, COMMENTAIRE_ENTETE, "Commentaire :");
+            SetCtrlAttribute(panel, COMMENTAIRE_TEXTE, ATTR_CTRL_MODE, VAL_INDICATOR);
+            ResetTextBox(panel, COMMENTAIRE_TEXTE, texte);
         }
         DisplayPanel(panel);
-        SetActiveCtrl(panel, COM_TEXTE);
+        SetActiveCtrl(panel, COMMENTAIRE_TEXTE);
         for (;;) {
-            GenSurvolBp(panel, 1, 0, LISTE_COMMENTAIRE);
+            GenSurvolBp(panel, int(std::size(LISTE_COMMENTAIRE)), 0, LISTE_COMMENTAIRE);
             int p = 0, c = 0;
-            if (GetUserEvent(0, &p, &c) == EVENT_COMMIT && p == panel && c == COM_FERMER)
+            if (GetUserEvent(0, &p, &c) == EVENT_COMMIT && p == panel && c == COMMENTAIRE_FERMER)
                 break;
         }
         // The field keeps 1023 characters at most: the read is cut there.
         if (edit) {
             comment[0] = '\0';
-            GetCtrlVal(panel, COM_TEXTE, comment, R6T_COMMENTAIRE_SIZE);
+            GetCtrlVal(panel, COMMENTAIRE_TEXTE, comment, R6T_COMMENTAIRE_SIZE);
             comment[R6T_COMMENTAIRE_SIZE - 1] = '\0';
         }
         DiscardPanel(panel);
@@ -257,11 +256,11 @@ void R6tAcqExporterTexte(const char *textPath, const R6tMesures *m) {
              "       (g)\t   Flt (g)\t       (g)\t   Flt (g)\t\n");
     // Each row: "%10d\t%10.4f\t" then eight times "%10.3f\t": index, time,
     // raw and shown X, Y, Z and modulus.
-    const double *t = m->val[7];
+    const double *t = m->val[R6T_SLOT_TEMPS];
     for (int i = 0; i < n; ++i) {
         s.entier(i);
         s.reel(t[i] - t[0], 4);
-        for (int k : {0, 1, 2, 5}) {
+        for (int k : {R6T_SLOT_X, R6T_SLOT_Y, R6T_SLOT_Z, R6T_SLOT_MODULE}) {
             s.reel(m->val[k][i], 3);
             s.reel(R6tAcqAffichageG[k][i], 3);
         }

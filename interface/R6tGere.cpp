@@ -4,21 +4,19 @@
 #include <cmath>
 #include <cstring>
 
-#include "interface/R6tCom.h"
-#include "interface/R6tOgl.h"
-#include "platform/serial/serial.h"
 #include "platform/toolbox/toolbox.h"
 #include "platform/util/octets.h"
 #include "platform/util/util.h"
-#include "support/KorGen.h"
 
 R6tConfig R6tG;
+float R6tValG[8];
 
 // ---- configuration record ---------------------------------------------------
 
 namespace {
 
-// Full scale in g by range code.
+// Full scale in g by range code: R6T_CALIBRE_AUTRE, R6T_CALIBRE_1G5,
+// R6T_CALIBRE_6G, and 3.
 constexpr float ECHELLE_CALIBRE[4] = {0.0f, 1.5f, 6.0f, 0.0f};
 
 void affVersOctets(const R6tBlocAff *aff, uint8_t *p) {
@@ -195,12 +193,12 @@ void R6tAffDefaut(R6tBlocAff *aff) {
         aff->lineStyle[i] = 0;
         aff->plotStyle[i] = 0;
     }
-    aff->colour[0] = 0xFFFF00;
-    aff->colour[1] = 0x00FF00;
-    aff->colour[2] = 0x0000FF;
-    aff->colour[5] = 0xFFFFFF;
-    aff->colour[7] = 0xFFFFFF;
-    aff->colour[3] = aff->colour[7];
+    aff->colour[R6T_SLOT_X] = 0xFFFF00;
+    aff->colour[R6T_SLOT_Y] = 0x00FF00;
+    aff->colour[R6T_SLOT_Z] = 0x0000FF;
+    aff->colour[R6T_SLOT_MODULE] = 0xFFFFFF;
+    aff->colour[R6T_SLOT_TEMPS] = 0xFFFFFF;
+    aff->colour[R6T_SLOT_BATTERIE] = aff->colour[R6T_SLOT_TEMPS];
     aff->factor = 9.80665;
 }
 
@@ -217,10 +215,10 @@ void R6tConfigDefaut(R6tConfig *cfg) {
         cfg->ports[i] = i + 1;
     cfg->autoConnect = 0;
     cfg->measuring = 0;
-    cfg->mode = 1;
+    cfg->mode = R6T_MODE_GRA;
     std::memcpy(cfg->channels, "XYZB-", 6);
-    cfg->calibre = 1;
-    cfg->calibratedCalibre = 0;
+    cfg->calibre = R6T_CALIBRE_1G5;
+    cfg->calibratedCalibre = R6T_CALIBRE_AUTRE;
     cfg->frequency = 100;
     R6tInitEchelle(cfg);
     R6tAffDefaut(&cfg->aff);
@@ -230,14 +228,13 @@ void R6tConfigDefaut(R6tConfig *cfg) {
 // ---- pending errors -----------------------------------------------------------
 
 int R6tErreurRsG = 0;
+const char R6T_TITRE_DEFAUT_COM[] = "DEFAUT DE COMMUNICATION AVEC R-6T";
 
 namespace {
 
 int R6tErreurCodeG = R6T_ERR_AUCUNE;
 char R6tErreurTitreG[200];
 char R6tErreurMessageG[1000];
-
-const char TITRE_DEFAUT_COM[] = "DEFAUT DE COMMUNICATION AVEC R-6T";
 
 }  // namespace
 
@@ -261,27 +258,6 @@ void R6tDeplanter(void) {
 const char *R6tErreurTitre(void) { return R6tErreurTitreG; }
 const char *R6tErreurMessage(void) { return R6tErreurMessageG; }
 
-int R6tGererErreur(int panel) {
-    if (R6tErreurRsG != 0)
-        R6tFormerErreur(R6T_ERR_COM, TITRE_DEFAUT_COM, GetRS232ErrorString(R6tErreurRsG));
-    if (R6tErreurCodeG == R6T_ERR_AUCUNE)
-        return 0;
-
-    R6t3dVisible(panel, 0);
-    if (R6tErreurCodeG == R6T_ERR_COM) {
-        int r = KorAfficherErreur(panel, TITRE_DEFAUT_COM, R6tErreurTitreG, R6tErreurMessageG,
-                                  "__VALIDER", R6tG.connected == 1 ? 1 : 0, "__DECONNECTER");
-        if (r == 2)
-            R6tComQuitter(0);
-    } else if (R6tErreurCodeG == R6T_ERR_IHM) {
-        KorAfficherErreur(panel, "DEFAUT INTERFACE R-6T", R6tErreurTitreG, R6tErreurMessageG,
-                          "__VALIDER", 0, "");
-    }
-    R6tDeplanter();
-    R6t3dVisible(panel, 1);
-    return 1;
-}
-
 // ---- calculations ---------------------------------------------------------------
 
 float R6tCalculGravite(int axis, int raw) {
@@ -296,7 +272,7 @@ float R6tCalculGravite(int axis, int raw) {
 double R6tCalculAngle(int axis) {
     if (axis < 0 || axis > 2)
         return 0.0;
-    double v[3] = {R6tValG[0], R6tValG[1], R6tValG[2]};
+    double v[3] = {R6tValG[R6T_SLOT_X], R6tValG[R6T_SLOT_Y], R6tValG[R6T_SLOT_Z]};
     double a = v[axis];
     double b = v[(axis + 1) % 3];
     double c = v[(axis + 2) % 3];

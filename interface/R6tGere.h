@@ -7,6 +7,19 @@
 
 #include <locale.h>
 
+// Slots of the quantities, the same in every array of eight that holds them:
+// the display block's colours and styles, the live values R6tValG, the values
+// of a binary frame and the arrays of an acquisition record (R6tMesures, and
+// the acquisition window's display arrays). 4 and 6 are never used.
+enum {
+    R6T_SLOT_X = 0,          // g
+    R6T_SLOT_Y = 1,
+    R6T_SLOT_Z = 2,
+    R6T_SLOT_BATTERIE = 3,   // V; live values only
+    R6T_SLOT_MODULE = 5,     // g
+    R6T_SLOT_TEMPS = 7,      // s; as a colour, the index and time readouts and the view selector
+};
+
 // Display block: 160 bytes at record offset 416.
 struct R6tBlocAff {
     int32_t pointsPerScreen;
@@ -62,11 +75,21 @@ struct R6tConfig {
     R6tBlocAcq acq;
 };
 
+// Display modes of the unit (field mode).
+enum { R6T_MODE_INCONNU = 0, R6T_MODE_GRA = 1, R6T_MODE_RAW = 2, R6T_MODE_BIN = 3, R6T_MODE_DEG = 4 };
+// Range codes (fields calibre and calibratedCalibre): 0 any other range, or
+// none calibrated.
+enum { R6T_CALIBRE_AUTRE = 0, R6T_CALIBRE_1G5 = 1, R6T_CALIBRE_6G = 2 };
+
 constexpr size_t R6T_CONFIG_SIZE = 688;
 constexpr size_t R6T_BLOC_AFF_SIZE = 160;
 constexpr size_t R6T_BLOC_ACQ_SIZE = 80;
 
 extern R6tConfig R6tG;
+
+// Last text measurement, written by the link: X, Y, Z (g), battery (V), -,
+// modulus.
+extern float R6tValG[8];
 
 // File images, little-endian at the record's offsets.
 void R6tConfigVersOctets(const R6tConfig *cfg, uint8_t out[R6T_CONFIG_SIZE]);
@@ -91,13 +114,17 @@ void R6tConfigDefaut(R6tConfig *cfg);
 // Pending errors.
 enum { R6T_ERR_AUCUNE = 0, R6T_ERR_COM = 1, R6T_ERR_IHM = 3 };
 extern int R6tErreurRsG;   // serial error code of the last port operation
+// Title of the communication errors, and heading of their box.
+extern const char R6T_TITRE_DEFAUT_COM[];
 int R6tErreur(void);
 void R6tFormerErreur(int code, const char *title, const char *message);
 void R6tDeplanter(void);
-int R6tGererErreur(int panel);
-// Stored texts of the pending error (tests and the box).
+// Stored texts of the pending error (the box and tests).
 const char *R6tErreurTitre(void);
 const char *R6tErreurMessage(void);
+// Shows the pending error in the error box and clears it; 1 when one was
+// shown (R6tGereErreur.cpp).
+int R6tGererErreur(int panel);
 
 // Calculations.
 float R6tCalculGravite(int axis, int raw);

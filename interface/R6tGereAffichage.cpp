@@ -5,51 +5,27 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "interface/R6tCom.h"
 #include "interface/R6tControles.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "support/GenUtil.h"
 
-const int AFF_COL[3] = {20, 17, 14};
-const int AFF_STYLE[3] = {21, 18, 15};
-const int AFF_FAT[3] = {22, 19, 16};
+const int AFF_COL[3] = {AFF_COL_X, AFF_COL_Y, AFF_COL_Z};
+const int AFF_STYLE[3] = {AFF_STYLE_X, AFF_STYLE_Y, AFF_STYLE_Z};
+const int AFF_FAT[3] = {AFF_FAT_X, AFF_FAT_Y, AFF_FAT_Z};
 
 namespace {
 
-const char FICHIER_PANNEAUX[] = "FR6t_FR.uir";
-
-// Display settings, panel 5.
-constexpr int PANNEAU_AFF = 5;
-constexpr int AFF_POINTS = 6;
-constexpr int AFF_DEFILEMENT = 7;
-constexpr int AFF_FOND = 8;
-constexpr int AFF_GRILLE = 10;
-constexpr int AFF_COL_MODULE = 11;
-constexpr int AFF_STYLE_MODULE = 12;
-constexpr int AFF_FAT_MODULE = 13;
-constexpr int AFF_COL_BATTERIE = 9;
-constexpr int AFF_YMIN = 3;
-constexpr int AFF_YMAX = 5;
-constexpr int AFF_FACTEUR = 4;
-constexpr int AFF_DEFAUT = 23;
-constexpr int AFF_OK = 2;
+// Hover lists: the display settings' buttons, labelled while hovered, and
+// the device parameters' range and close button.
 const int LISTE_AFF[2] = {AFF_DEFAUT, AFF_OK};
-
-// Device parameters, panel 12.
-constexpr int PANNEAU_PARAM = 12;
-constexpr int PARAM_CALIBRE = 10;
-constexpr int PARAM_CANAUX = 11;
-constexpr int PARAM_MODE = 8;
-constexpr int PARAM_FREQUENCE = 2;
-constexpr int PARAM_FERMER = 4;
 const int LISTE_PARAM[2] = {PARAM_CALIBRE, PARAM_FERMER};
 
 constexpr int STYLE_GRAS = 5;   // plot style of a fat line
-constexpr int SLOT_MODULE = 5;
-constexpr int SLOT_BATTERIE = 3;
-constexpr int SLOT_INDEX = 7;
 
 // What the charts and the panel can take; the same limits as panel 5's
 // controls. A block outside them (a damaged file) is shown within them, and
@@ -80,7 +56,7 @@ R6tBlocAff blocAffichable(const R6tBlocAff *b) {
     r.pointsPerScreen = borne(r.pointsPerScreen, POINTS_MIN, POINTS_MAX);
     if (r.scrollMode < 0 || r.scrollMode > DEFILEMENT_MAX)
         r.scrollMode = DEFILEMENT_DEFAUT;
-    for (int s : {0, 1, 2, SLOT_MODULE})
+    for (int s : {R6T_SLOT_X, R6T_SLOT_Y, R6T_SLOT_Z, R6T_SLOT_MODULE})
         if (r.lineStyle[s] < 0 || r.lineStyle[s] > STYLE_TRAIT_MAX)
             r.lineStyle[s] = 0;
     // A bound that is not a number falls back on the sensor range's.
@@ -107,15 +83,15 @@ void R6tAffEcrirePanneau(int panel, int liveCharts, const R6tBlocAff *block) {
         SetCtrlVal(panel, AFF_STYLE[i], b.lineStyle[i]);
         SetCtrlVal(panel, AFF_FAT[i], b.plotStyle[i] == STYLE_GRAS ? 1 : 0);
     }
-    SetCtrlVal(panel, AFF_COL_MODULE, b.colour[SLOT_MODULE]);
-    SetCtrlVal(panel, AFF_STYLE_MODULE, b.lineStyle[SLOT_MODULE]);
-    SetCtrlVal(panel, AFF_FAT_MODULE, b.plotStyle[SLOT_MODULE] == STYLE_GRAS ? 1 : 0);
+    SetCtrlVal(panel, AFF_COL_MODULE, b.colour[R6T_SLOT_MODULE]);
+    SetCtrlVal(panel, AFF_STYLE_MODULE, b.lineStyle[R6T_SLOT_MODULE]);
+    SetCtrlVal(panel, AFF_FAT_MODULE, b.plotStyle[R6T_SLOT_MODULE] == STYLE_GRAS ? 1 : 0);
     if (liveCharts != 0) {
         SetCtrlAttribute(panel, AFF_COL_BATTERIE, ATTR_LABEL_TEXT, "Batterie :");
-        SetCtrlVal(panel, AFF_COL_BATTERIE, b.colour[SLOT_BATTERIE]);
+        SetCtrlVal(panel, AFF_COL_BATTERIE, b.colour[R6T_SLOT_BATTERIE]);
     } else {
         SetCtrlAttribute(panel, AFF_COL_BATTERIE, ATTR_LABEL_TEXT, "Index (Tps) :");
-        SetCtrlVal(panel, AFF_COL_BATTERIE, b.colour[SLOT_INDEX]);
+        SetCtrlVal(panel, AFF_COL_BATTERIE, b.colour[R6T_SLOT_TEMPS]);
     }
     SetCtrlVal(panel, AFF_YMIN, b.yMin);
     SetCtrlVal(panel, AFF_YMAX, b.yMax);
@@ -132,19 +108,19 @@ void R6tAffLirePanneau(int panel, R6tBlocAff *block) {
         block->lineStyle[i] = R6tLireInt(panel, AFF_STYLE[i]);
         block->plotStyle[i] = R6tLireInt(panel, AFF_FAT[i]) != 0 ? STYLE_GRAS : 0;
     }
-    block->colour[SLOT_MODULE] = R6tLireInt(panel, AFF_COL_MODULE);
-    block->lineStyle[SLOT_MODULE] = R6tLireInt(panel, AFF_STYLE_MODULE);
-    block->plotStyle[SLOT_MODULE] = R6tLireInt(panel, AFF_FAT_MODULE) != 0 ? STYLE_GRAS : 0;
+    block->colour[R6T_SLOT_MODULE] = R6tLireInt(panel, AFF_COL_MODULE);
+    block->lineStyle[R6T_SLOT_MODULE] = R6tLireInt(panel, AFF_STYLE_MODULE);
+    block->plotStyle[R6T_SLOT_MODULE] = R6tLireInt(panel, AFF_FAT_MODULE) != 0 ? STYLE_GRAS : 0;
     const int batterie = R6tLireInt(panel, AFF_COL_BATTERIE);
-    block->colour[SLOT_BATTERIE] = batterie;
-    block->colour[SLOT_INDEX] = batterie;
+    block->colour[R6T_SLOT_BATTERIE] = batterie;
+    block->colour[R6T_SLOT_TEMPS] = batterie;
     block->yMin = R6tLireDouble(panel, AFF_YMIN);
     block->yMax = R6tLireDouble(panel, AFF_YMAX);
     block->factor = R6tLireDouble(panel, AFF_FACTEUR);
 }
 
 void R6tParamAff(int parent, int top, int left, int liveCharts, R6tConfig *cfg) {
-    const int panel = LoadPanel(parent, FICHIER_PANNEAUX, PANNEAU_AFF);
+    const int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_AFF);
     if (panel <= 0) {
         // Without its panel the loop below would never end.
         R6tIhmPanneauIllisible(panel);
@@ -152,12 +128,12 @@ void R6tParamAff(int parent, int top, int left, int liveCharts, R6tConfig *cfg) 
     }
     SetPanelPos(panel, top, left);
     R6tAffEcrirePanneau(panel, liveCharts, &cfg->aff);
-    GenEffaceLabel(panel, 2, LISTE_AFF);
+    GenEffaceLabel(panel, int(std::size(LISTE_AFF)), LISTE_AFF);
     DisplayPanel(panel);
 
     bool ok = false;
     while (R6tQuitG == 0 && !ok && sansErreur()) {
-        GenSurvolBp(panel, 2, 2, LISTE_AFF);
+        GenSurvolBp(panel, int(std::size(LISTE_AFF)), int(std::size(LISTE_AFF)), LISTE_AFF);
         if (liveCharts != 0 && R6tG.measuring) {
             if (R6tComMesureVisu(1) && sansErreur())
                 R6tVisuTracer();
@@ -217,7 +193,7 @@ void R6tParamEcrirePanneau(int panel) {
 void R6tAfficherParam(int parent) {
     R6tComLireMenu(parent);
     SetPanelAttribute(parent, ATTR_DIMMED, 1);
-    const int panel = LoadPanel(parent, FICHIER_PANNEAUX, PANNEAU_PARAM);
+    const int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_PARAM);
     if (panel <= 0) {
         // Without its panel the loop below would never end.
         R6tIhmPanneauIllisible(panel);
@@ -228,7 +204,7 @@ void R6tAfficherParam(int parent) {
     DisplayPanel(panel);
     bool ferme = false;
     while (R6tQuitG == 0 && !ferme && sansErreur()) {
-        GenSurvolBp(panel, 2, 0, LISTE_PARAM);
+        GenSurvolBp(panel, int(std::size(LISTE_PARAM)), 0, LISTE_PARAM);
         int p = 0, c = 0;
         if (GetUserEvent(0, &p, &c) == EVENT_COMMIT && p == panel && c == PARAM_FERMER)
             ferme = true;

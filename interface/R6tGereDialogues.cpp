@@ -1,9 +1,11 @@
 // Dialogs of the main window: the connection dialog and the quit confirmation.
 #include <algorithm>
+#include <iterator>
 
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "support/GenPortsCom.h"
 #include "support/GenUtil.h"
@@ -11,11 +13,8 @@
 
 namespace {
 
-const char FICHIER_UIR[] = "FR6t_FR.uir";
-constexpr int PANNEAU_CONNEXION = 6;
-
-enum { BP_CONNECTER = 2, BP_ANNULER = 3, BP_RECHERCHER = 4, CASE_DEMARRAGE = 5, RING_PORT = 6 };
-const int SURVOL_CONNEXION[4] = {BP_RECHERCHER, RING_PORT, BP_CONNECTER, BP_ANNULER};
+// Hover list: the search button, labelled while hovered, then the others.
+const int SURVOL_CONNEXION[4] = {CONNEXION_RECHERCHER, CONNEXION_PORT, CONNEXION_CONNECTER, CONNEXION_ANNULER};
 
 constexpr int PORTS_MAX = int(sizeof R6tG.ports / sizeof R6tG.ports[0]);
 
@@ -27,38 +26,38 @@ int nombrePorts() { return std::clamp(int(R6tG.nPorts), 0, PORTS_MAX); }
 
 void R6tConnexion(int parent) {
     SetPanelAttribute(parent, ATTR_DIMMED, 1);
-    const int panneau = LoadPanel(parent, FICHIER_UIR, PANNEAU_CONNEXION);
+    const int panneau = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION);
     if (panneau <= 0) {
         // Without its panel the dialog ends as cancelled.
         R6tIhmPanneauIllisible(panneau);
         SetPanelAttribute(parent, ATTR_DIMMED, 0);
         return;
     }
-    GenPortsComCtrl(panneau, RING_PORT, R6tG.ports, nombrePorts());
-    SetCtrlVal(panneau, RING_PORT, int(R6tG.port));
-    SetCtrlVal(panneau, CASE_DEMARRAGE, int(R6tG.autoConnect));
+    GenPortsComCtrl(panneau, CONNEXION_PORT, R6tG.ports, nombrePorts());
+    SetCtrlVal(panneau, CONNEXION_PORT, int(R6tG.port));
+    SetCtrlVal(panneau, CONNEXION_DEMARRAGE, int(R6tG.autoConnect));
     DisplayPanel(panneau);
 
     bool fin = false;
     bool connecter = false;
     while (R6tQuitG == 0 && !fin) {
-        GenSurvolBp(panneau, 4, 1, SURVOL_CONNEXION);
+        GenSurvolBp(panneau, int(std::size(SURVOL_CONNEXION)), 1, SURVOL_CONNEXION);
         int p = 0, c = 0;
         if (GetUserEvent(0, &p, &c) != EVENT_COMMIT || p != panneau)
             continue;
         switch (c) {
-        case BP_CONNECTER:
+        case CONNEXION_CONNECTER:
             connecter = true;
             fin = true;
             break;
-        case BP_ANNULER:
+        case CONNEXION_ANNULER:
             fin = true;
             break;
-        case BP_RECHERCHER:
+        case CONNEXION_RECHERCHER:
             SetPanelAttribute(panneau, ATTR_DIMMED, 1);
             KorWait(parent, "Recherche des Ports COM libres.\nVeuillez patientez ...");
             R6tG.nPorts = GenPortsComLibres(R6tG.ports);
-            GenPortsComCtrl(panneau, RING_PORT, R6tG.ports, nombrePorts());
+            GenPortsComCtrl(panneau, CONNEXION_PORT, R6tG.ports, nombrePorts());
             SetPanelAttribute(panneau, ATTR_DIMMED, 0);
             KorFermerWait(0, 0.0);
             break;
@@ -69,9 +68,9 @@ void R6tConnexion(int parent) {
 
     // An empty ring leaves the port as it was.
     int port = R6tG.port;
-    if (GetCtrlVal(panneau, RING_PORT, &port) == 0)
+    if (GetCtrlVal(panneau, CONNEXION_PORT, &port) == 0)
         R6tG.port = port;
-    GetCtrlVal(panneau, CASE_DEMARRAGE, &R6tG.autoConnect);
+    GetCtrlVal(panneau, CONNEXION_DEMARRAGE, &R6tG.autoConnect);
     DiscardPanel(panneau);
 
     if (connecter)

@@ -2,37 +2,28 @@
 // seven-step wizard that drives the unit's own calibration.
 #include "interface/R6tGere.h"
 
-#include <cstdio>
+#include <iterator>
 
 #include "interface/R6tCom.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "support/GenUtil.h"
 #include "support/KorGen.h"
 
 namespace {
 
-const char FICHIER_PANNEAUX[] = "FR6t_FR.uir";
+// Calibration menu: the fields in the order of the unit's calibration (X
+// midpoint, X G-width, Y midpoint, Y G-width, Z midpoint, Z G-width), the
+// hover list.
+constexpr int ETALON_VALEURS[6] = {ETALON_X_MILIEU, ETALON_X_LARGEUR, ETALON_Y_MILIEU,
+                                   ETALON_Y_LARGEUR, ETALON_Z_MILIEU,  ETALON_Z_LARGEUR};
+const int LISTE_MENU[2] = {ETALON_LANCER, ETALON_FERMER};
 
-// Calibration menu, panel 13.
-constexpr int PANNEAU_MENU = 13;
-constexpr int MENU_CALIBRE = 10;
-constexpr int MENU_ETALONNER = 2;
-constexpr int MENU_FERMER = 13;
-// X midpoint, X G-width, Y midpoint, Y G-width, Z midpoint, Z G-width.
-constexpr int MENU_VALEURS[6] = {11, 9, 6, 3, 5, 7};
-const int LISTE_MENU[2] = {MENU_ETALONNER, MENU_FERMER};
-
-// Calibration wizard, panel 8.
-constexpr int PANNEAU_ASSISTANT = 8;
-constexpr int ASSISTANT_ETAPE = 3;
-constexpr int ASSISTANT_CONSIGNE = 7;
-constexpr int ASSISTANT_VALEUR = 4;
-constexpr int ASSISTANT_VALIDER = 2;
+// Calibration wizard: the hover list.
 const int LISTE_ASSISTANT[1] = {ASSISTANT_VALIDER};
 
 constexpr int NB_ETAPES = 7;
-constexpr int CR = 13;
 
 const char *const CONSIGNES[NB_ETAPES] = {
     "Tournez l'axe X de R-6T autour de l'axe Y pour chercher la valeur Maximale de l'axe X ...",
@@ -51,15 +42,13 @@ const char *const INVITES[NB_ETAPES - 1] = {
 // Lines the unit sends after the space of each step, read and ignored.
 constexpr int LIGNES_ENTETE[NB_ETAPES] = {3, 1, 2, 1, 2, 1, 0};
 
-bool sansErreur() { return R6tErreur() == R6T_ERR_AUCUNE; }
-
-// One value line of the wizard into control 4. True when the line held a
+// One value line of the wizard into its value field. True when the line held a
 // number (R6tComLireVal gives 0 for a line without one as for a real 0).
 bool lireValeur(int panel) {
     int v = R6tComLireVal();
     SetCtrlVal(panel, ASSISTANT_VALEUR, v);
     int n = 0;
-    return R6tG.connected && std::sscanf(BufS, " %d ", &n) == 1;
+    return R6tG.connected && R6tComDecoderVal(BufS, &n);
 }
 
 }  // namespace
@@ -75,9 +64,9 @@ char R6tCalibreModif(int panel) {
 }
 
 void R6tEtalonEcrirePanneau(int panel) {
-    SetCtrlVal(panel, MENU_CALIBRE, R6tG.calibre);
+    SetCtrlVal(panel, ETALON_CALIBRE, R6tG.calibre);
     for (int i = 0; i < 6; ++i)
-        SetCtrlVal(panel, MENU_VALEURS[i], R6tG.calib[i]);
+        SetCtrlVal(panel, ETALON_VALEURS[i], R6tG.calib[i]);
 }
 
 char R6tMenuEtalon(int parent) {
@@ -87,20 +76,20 @@ char R6tMenuEtalon(int parent) {
     KorFermerWait(0, 0.5);
     SetPanelAttribute(FR6tG, ATTR_DIMMED, 1);
 
-    int panel = LoadPanel(parent, FICHIER_PANNEAUX, PANNEAU_MENU);
+    int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_ETALON);
     R6tEtalonEcrirePanneau(panel);
     DisplayPanel(panel);
 
     int fin = 0;   // button that ended the menu
-    while (R6tQuitG == 0 && fin == 0 && sansErreur()) {
-        GenSurvolBp(panel, 2, 0, LISTE_MENU);
+    while (R6tQuitG == 0 && fin == 0 && R6tComSansErreur()) {
+        GenSurvolBp(panel, int(std::size(LISTE_MENU)), 0, LISTE_MENU);
         int p = 0, c = 0;
         if (GetUserEvent(0, &p, &c) != EVENT_COMMIT || p != panel)
             continue;
         switch (c) {
-        case MENU_CALIBRE: {
+        case ETALON_CALIBRE: {
             int code = 0;
-            GetCtrlVal(panel, MENU_CALIBRE, &code);
+            GetCtrlVal(panel, ETALON_CALIBRE, &code);
             SetPanelAttribute(panel, ATTR_DIMMED, 1);
             R6tComEcrireCalibre(parent, code);
             // The write's please-wait box undimmed the parent.
@@ -109,8 +98,8 @@ char R6tMenuEtalon(int parent) {
             SetActivePanel(panel);
             break;
         }
-        case MENU_FERMER:
-        case MENU_ETALONNER:
+        case ETALON_FERMER:
+        case ETALON_LANCER:
             fin = c;
             break;
         default:
@@ -119,7 +108,7 @@ char R6tMenuEtalon(int parent) {
     }
     DiscardPanel(panel);
 
-    if (fin == MENU_ETALONNER) {
+    if (fin == ETALON_LANCER) {
         // The main panel stays dimmed: the caller's please-wait box undims it.
         R6tEtalonAssistant(parent);
         return 1;
@@ -134,7 +123,7 @@ void R6tEtalonEtape(int panel, int step) {
     SetCtrlVal(panel, ASSISTANT_ETAPE, step);
     if (R6tG.connected)
         for (int i = 0; i < LIGNES_ENTETE[step - 1]; ++i)
-            R6tComReception(0, CR, 0);
+            R6tComLireLigne();
     if (step == NB_ETAPES)
         SetCtrlAttribute(panel, ASSISTANT_VALEUR, ATTR_VISIBLE, 0);
     ResetTextBox(panel, ASSISTANT_CONSIGNE, CONSIGNES[step - 1]);
@@ -144,7 +133,7 @@ void R6tEtalonEtape(int panel, int step) {
 
 void R6tEtalonAssistant(int parent) {
     R6tComLireEtalon(0);
-    int panel = LoadPanel(parent, FICHIER_PANNEAUX, PANNEAU_ASSISTANT);
+    int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_ASSISTANT);
     DisplayPanel(panel);
     int step = 1;
     // The space steps the unit's wizard; never sent on a closed port.
@@ -156,8 +145,8 @@ void R6tEtalonAssistant(int parent) {
     // marked only when every value step read at least one value line.
     bool valeurLue[NB_ETAPES - 1] = {};
     bool fini = false;
-    while (R6tQuitG == 0 && !fini && sansErreur()) {
-        GenSurvolBp(panel, 1, 0, LISTE_ASSISTANT);
+    while (R6tQuitG == 0 && !fini && R6tComSansErreur()) {
+        GenSurvolBp(panel, int(std::size(LISTE_ASSISTANT)), 0, LISTE_ASSISTANT);
         if (lireValeur(panel) && step < NB_ETAPES)
             valeurLue[step - 1] = true;
         int p = 0, c = 0;
@@ -174,7 +163,7 @@ void R6tEtalonAssistant(int parent) {
         bool toutLu = true;
         for (bool lu : valeurLue)
             toutLu = toutLu && lu;
-        if (sansErreur() && toutLu)
+        if (R6tComSansErreur() && toutLu)
             R6tG.calibratedCalibre = R6tG.calibre;
     }
     DiscardPanel(panel);

@@ -10,6 +10,7 @@
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tOgl.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
 #include "support/GenOutil.h"
@@ -19,56 +20,31 @@
 int FR6tG = -1;
 int R6tQuitG = 0;
 
-const int IHM_VALG[3] = {23, 19, 18};
-const int IHM_VALA[3] = {22, 20, 21};
-const int IHM_LABEL_1[3] = {50, 47, 41};
-const int IHM_LABEL_2[3] = {48, 46, 40};
-const int IHM_BP[IHM_NB_BP] = {10, 12, 13, 11, 14, 64, 6, 9, 8};
+const int IHM_VALG[3] = {IHM_VALG_X, IHM_VALG_Y, IHM_VALG_Z};
+const int IHM_VALA[3] = {IHM_VALA_X, IHM_VALA_Y, IHM_VALA_Z};
+const int IHM_LABEL_1[3] = {IHM_LABEL_AXE_X, IHM_LABEL_AXE_Y, IHM_LABEL_AXE_Z};
+const int IHM_LABEL_2[3] = {IHM_LABEL_ANGLE_X, IHM_LABEL_ANGLE_Y, IHM_LABEL_ANGLE_Z};
+const int IHM_BP[IHM_NB_BP] = {IHM_BP_ETALON, IHM_BP_ACQUISITION, IHM_BP_AFFICHAGE,    IHM_BP_EFFACER,  IHM_BP_NOTICE,
+                               IHM_BP_QUITTER, IHM_VUE_SELECTEUR,  IHM_INTER_CONNEXION, IHM_INTER_MESURE};
 
 namespace {
 
-const char FICHIER_UIR[] = "FR6t_FR.uir";
-constexpr int PANNEAU_PRINCIPAL = 1;
 const char TITRE[] = "Interface R-6T";
 
-// Controls of the main panel.
-enum {
-    SEP_VERTICAL = 2,
-    BP_ETALON = 10,
-    BP_EFFACER = 11,
-    BP_ACQUISITION = 12,
-    BP_AFFICHAGE = 13,
-    BP_NOTICE = 14,
-    BP_QUITTER = 64,
-    INTER_CONNEXION = 9,
-    INTER_MESURE = 8,
-    VOYANT_CONNEXION = 52,
-    VOYANT_MESURE = 51,
-    NUM_BATTERIE = 15,
-    RING_CALIBRE = 16,
-    NUM_MODULE = 17,
-    NUM_DUREE = 49,
-    TXT_VERSION = 53,
-    TXT_TITRE = 62,
-    TXT_SOUS_TITRE = 61,
-    NIVEAU_BATTERIE = 70,
-    ALERTE_BATTERIE = 69,
-    SEP_HORIZONTAL = 65,
-    SEP_XY = 68,
-    SEP_YZ = 67,
-    SEP_ZM = 66,
-};
-
 constexpr int HAUTEUR_DESSIN = 740;
-constexpr int SEP_HAUT[3] = {258, 408, 558};   // tops of 68, 67, 66 at HAUTEUR_DESSIN
-constexpr int SEP_GRAPHES[3] = {SEP_XY, SEP_YZ, SEP_ZM};
-constexpr int SLOT_BATTERIE = 3;
-constexpr int SLOT_MODULE = 5;
+constexpr int SEP_HAUT[3] = {258, 408, 558};   // tops of the strip charts' splitters at HAUTEUR_DESSIN
+constexpr int SEP_GRAPHES[3] = {IHM_SEP_XY, IHM_SEP_YZ, IHM_SEP_ZM};
 
-// Greyed around the display settings dialog.
-constexpr int GRISES[] = {26, 27, 31, 30, 32, 25, 9, 52, 53, 24, 8, 51, 10, 12, 13, 11, 14, 64};
-// Dimmed while not connected.
-constexpr int HORS_LIGNE[] = {63, 37, 29, 34, 28};
+// Greyed around the display settings dialog: the state strip and the
+// command buttons.
+constexpr int GRISES[] = {IHM_LIBELLE_LIAISON, IHM_LIBELLE_DUREE,    IHM_LIBELLE_VERSION, IHM_LIBELLE_MS,
+                          IHM_CADRE_BOUTONS,   IHM_CADRE_LIAISON,    IHM_INTER_CONNEXION, IHM_VOYANT_CONNEXION,
+                          IHM_TXT_VERSION,     IHM_LIBELLE_MESURES,  IHM_INTER_MESURE,    IHM_VOYANT_MESURE,
+                          IHM_BP_ETALON,       IHM_BP_ACQUISITION,   IHM_BP_AFFICHAGE,    IHM_BP_EFFACER,
+                          IHM_BP_NOTICE,       IHM_BP_QUITTER};
+// Dimmed while not connected: the frame and texts of the live values.
+constexpr int HORS_LIGNE[] = {IHM_CADRE_VALEURS, IHM_FILET_MODULE, IHM_LIBELLE_INCLINAISON, IHM_LIBELLE_BATTERIE,
+                              IHM_LIBELLE_ACCELERATION};
 
 int dernierLargeur = 0;
 int dernierHauteur = 0;
@@ -84,10 +60,10 @@ bool change(float valeur, float affiche) { return !(valeur == affiche); }
 
 void commande(int control) {
     switch (control) {
-    case INTER_CONNEXION: {
+    case IHM_INTER_CONNEXION: {
         R6t3dVisible(FR6tG, 0);
         int v = 0;
-        GetCtrlVal(FR6tG, INTER_CONNEXION, &v);
+        GetCtrlVal(FR6tG, IHM_INTER_CONNEXION, &v);
         if (v != 0)
             R6tConnexion(FR6tG);
         else
@@ -95,7 +71,7 @@ void commande(int control) {
         R6tIhmMajEtat(R6tG.connected, 1, 1);
         break;
     }
-    case BP_ETALON:
+    case IHM_BP_ETALON:
         if (R6tMenuEtalon(FR6tG)) {
             KorWait(FR6tG, "Validation paramètres R-6T.\nVeuillez patienter ...");
             Delay(0.2);
@@ -107,11 +83,11 @@ void commande(int control) {
         R6tIhmMajEtat(R6tG.connected, 1, 1);
         (void)R6tCalibreModif(FR6tG);
         break;
-    case BP_EFFACER:
+    case IHM_BP_EFFACER:
         R6tIhmMajEtat(R6tG.connected, 1, 1);
         R6tIhmRepartirGraphes(FR6tG);
         break;
-    case BP_ACQUISITION: {
+    case IHM_BP_ACQUISITION: {
         const bool mesurait = mesure();
         R6tComQuitterMesure();
         R6t3dVisible(FR6tG, 0);
@@ -122,17 +98,17 @@ void commande(int control) {
         R6t3dVisible(FR6tG, R6tG.connected);
         break;
     }
-    case BP_AFFICHAGE:
+    case IHM_BP_AFFICHAGE:
         R6tIhmGriser(1);
         R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
         R6tIhmGriser(0);
         R6tIhmMajEtat(R6tG.connected, 0, 1);
         R6t3dDessiner();
         break;
-    case BP_NOTICE:
+    case IHM_BP_NOTICE:
         GenOuvrirPdf("", "R-6T_Manuel.pdf");
         break;
-    case BP_QUITTER:
+    case IHM_BP_QUITTER:
         R6t3dVisible(FR6tG, 0);
         R6tValidQuit(FR6tG);
         R6t3dVisible(FR6tG, R6tG.connected);
@@ -176,7 +152,7 @@ int R6tIhmNiveauBatterie(float volts) {
 }
 
 void R6tIhm(void) {
-    FR6tG = LoadPanel(0, FICHIER_UIR, PANNEAU_PRINCIPAL);
+    FR6tG = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
     if (FR6tG <= 0) {
         // No window to run: the program ends as after a quit.
         R6tIhmPanneauIllisible(FR6tG);
@@ -205,7 +181,7 @@ void R6tIhm(void) {
         // pass time is written when it differs from the one shown.
         const int duree = int((Timer() - t0) * 1000.0);
         if (duree != dureeAffichee) {
-            SetCtrlVal(FR6tG, NUM_DUREE, duree);
+            SetCtrlVal(FR6tG, IHM_NUM_DUREE, duree);
             dureeAffichee = duree;
         }
         if (R6tGererErreur(FR6tG))
@@ -230,15 +206,15 @@ int FR6tGere(int panel, int event, void *callbackData, int eventData1, int event
         int w = 0, h = 0;
         GetPanelAttribute(panel, ATTR_WIDTH, &w);
         GetPanelAttribute(panel, ATTR_HEIGHT, &h);
-        OperateSplitter(panel, SEP_VERTICAL, w - dernierLargeur);
+        OperateSplitter(panel, IHM_SEP_VERTICAL, w - dernierLargeur);
         dernierLargeur = w;
         const int dh = h - dernierHauteur;
         if (h >= HAUTEUR_DESSIN) {
             // A splitter stops where a chart it stretches would get a negative
             // height: the bottom one moves first on a growth, last on a
             // shrink, so that every move is made in full.
-            const int moves[4][2] = {{SEP_HORIZONTAL, dh}, {SEP_ZM, (3 * dh) / 4}, {SEP_YZ, dh / 2},
-                                     {SEP_XY, dh / 4}};
+            const int moves[4][2] = {{IHM_SEP_HORIZONTAL, dh}, {IHM_SEP_ZM, (3 * dh) / 4}, {IHM_SEP_YZ, dh / 2},
+                                     {IHM_SEP_XY, dh / 4}};
             for (int k = 0; k < 4; ++k) {
                 const int *m = moves[dh >= 0 ? k : 3 - k];
                 OperateSplitter(panel, m[0], m[1]);
@@ -274,38 +250,38 @@ void R6tIhmMajEtat(char active, char clear, char apply) {
     const int enMesure = mesure() ? 1 : 0;
     for (int s : SEP_GRAPHES)
         SetCtrlAttribute(FR6tG, s, ATTR_FRAME_COLOR, VAL_TRANSPARENT);
-    SetCtrlVal(FR6tG, TXT_TITRE, TITRE);
-    SetCtrlVal(FR6tG, TXT_SOUS_TITRE, "Accéléromètre 3 Axes");
+    SetCtrlVal(FR6tG, IHM_TXT_TITRE, TITRE);
+    SetCtrlVal(FR6tG, IHM_TXT_SOUS_TITRE, "Accéléromètre 3 Axes");
 
-    SetCtrlAttribute(FR6tG, BP_ETALON, ATTR_DIMMED, !actif || enMesure ? 1 : 0);
-    SetCtrlAttribute(FR6tG, BP_ACQUISITION, ATTR_DIMMED, 0);
-    SetCtrlAttribute(FR6tG, BP_EFFACER, ATTR_DIMMED, !actif);
-    SetCtrlAttribute(FR6tG, BP_AFFICHAGE, ATTR_DIMMED, !actif);
+    SetCtrlAttribute(FR6tG, IHM_BP_ETALON, ATTR_DIMMED, !actif || enMesure ? 1 : 0);
+    SetCtrlAttribute(FR6tG, IHM_BP_ACQUISITION, ATTR_DIMMED, 0);
+    SetCtrlAttribute(FR6tG, IHM_BP_EFFACER, ATTR_DIMMED, !actif);
+    SetCtrlAttribute(FR6tG, IHM_BP_AFFICHAGE, ATTR_DIMMED, !actif);
 
-    SetCtrlAttribute(FR6tG, INTER_MESURE, ATTR_VISIBLE, actif);
-    SetCtrlAttribute(FR6tG, VOYANT_MESURE, ATTR_VISIBLE, actif);
-    SetCtrlAttribute(FR6tG, 24, ATTR_VISIBLE, actif);
+    SetCtrlAttribute(FR6tG, IHM_INTER_MESURE, ATTR_VISIBLE, actif);
+    SetCtrlAttribute(FR6tG, IHM_VOYANT_MESURE, ATTR_VISIBLE, actif);
+    SetCtrlAttribute(FR6tG, IHM_LIBELLE_MESURES, ATTR_VISIBLE, actif);
 
-    SetCtrlAttribute(FR6tG, RING_CALIBRE, ATTR_DIMMED, !actif);
-    SetCtrlAttribute(FR6tG, 38, ATTR_DIMMED, !actif);
+    SetCtrlAttribute(FR6tG, IHM_RING_CALIBRE, ATTR_DIMMED, !actif);
+    SetCtrlAttribute(FR6tG, IHM_LIBELLE_CALIBRE, ATTR_DIMMED, !actif);
 
-    SetCtrlVal(FR6tG, VOYANT_CONNEXION, actif);
-    SetCtrlVal(FR6tG, INTER_CONNEXION, actif);
-    SetCtrlVal(FR6tG, INTER_MESURE, enMesure);
-    SetCtrlVal(FR6tG, VOYANT_MESURE, enMesure);
+    SetCtrlVal(FR6tG, IHM_VOYANT_CONNEXION, actif);
+    SetCtrlVal(FR6tG, IHM_INTER_CONNEXION, actif);
+    SetCtrlVal(FR6tG, IHM_INTER_MESURE, enMesure);
+    SetCtrlVal(FR6tG, IHM_VOYANT_MESURE, enMesure);
 
     R6tIhmEtatMesures(FR6tG, active, R6tG.measuring);
     R6t3dInit(active, apply);
 
     if (actif) {
-        SetCtrlAttribute(FR6tG, TXT_VERSION, ATTR_DIMMED, 0);
+        SetCtrlAttribute(FR6tG, IHM_TXT_VERSION, ATTR_DIMMED, 0);
         char texte[sizeof R6tG.version + 2];
         std::snprintf(texte, sizeof texte, "V%.*s", int(strnlen(R6tG.version, sizeof R6tG.version)),
                       R6tG.version);
-        SetCtrlVal(FR6tG, TXT_VERSION, texte);
-        SetCtrlVal(FR6tG, RING_CALIBRE, int(R6tG.calibre));
+        SetCtrlVal(FR6tG, IHM_TXT_VERSION, texte);
+        SetCtrlVal(FR6tG, IHM_RING_CALIBRE, int(R6tG.calibre));
     } else {
-        SetCtrlVal(FR6tG, TXT_VERSION, "");
+        SetCtrlVal(FR6tG, IHM_TXT_VERSION, "");
     }
 
     R6tVisuInit(clear);
@@ -338,16 +314,16 @@ void R6tIhmEtatMesures(int panel, char active, char measuring) {
         SetCtrlVal(panel, IHM_LABEL_2[i], texte);
     }
 
-    SetCtrlAttribute(panel, NUM_MODULE, ATTR_TEXT_COLOR, aff.colour[SLOT_MODULE]);
-    SetCtrlAttribute(panel, NUM_MODULE, ATTR_TEXT_BGCOLOR, aff.plotBg);
-    SetCtrlAttribute(panel, 39, ATTR_DIMMED, !actif);
-    SetCtrlAttribute(panel, NUM_MODULE, ATTR_DIMMED, !valeurs);
-    SetCtrlAttribute(panel, NUM_MODULE, ATTR_PRECISION, 2);
+    SetCtrlAttribute(panel, IHM_NUM_MODULE, ATTR_TEXT_COLOR, aff.colour[R6T_SLOT_MODULE]);
+    SetCtrlAttribute(panel, IHM_NUM_MODULE, ATTR_TEXT_BGCOLOR, aff.plotBg);
+    SetCtrlAttribute(panel, IHM_LIBELLE_MODULE, ATTR_DIMMED, !actif);
+    SetCtrlAttribute(panel, IHM_NUM_MODULE, ATTR_DIMMED, !valeurs);
+    SetCtrlAttribute(panel, IHM_NUM_MODULE, ATTR_PRECISION, 2);
 
-    SetCtrlAttribute(panel, NUM_BATTERIE, ATTR_TEXT_COLOR, aff.colour[SLOT_BATTERIE]);
-    SetCtrlAttribute(panel, NUM_BATTERIE, ATTR_TEXT_BGCOLOR, aff.plotBg);
-    SetCtrlAttribute(panel, NUM_BATTERIE, ATTR_DIMMED, !valeurs);
-    SetCtrlAttribute(panel, NUM_BATTERIE, ATTR_PRECISION, 2);
+    SetCtrlAttribute(panel, IHM_NUM_BATTERIE, ATTR_TEXT_COLOR, aff.colour[R6T_SLOT_BATTERIE]);
+    SetCtrlAttribute(panel, IHM_NUM_BATTERIE, ATTR_TEXT_BGCOLOR, aff.plotBg);
+    SetCtrlAttribute(panel, IHM_NUM_BATTERIE, ATTR_DIMMED, !valeurs);
+    SetCtrlAttribute(panel, IHM_NUM_BATTERIE, ATTR_PRECISION, 2);
 }
 
 void R6tIhmAfficherValeurs(void) {
@@ -358,18 +334,18 @@ void R6tIhmAfficherValeurs(void) {
             derniersAffiches[i] = R6tValG[i];
         }
     }
-    if (change(R6tValG[SLOT_MODULE], derniersAffiches[SLOT_MODULE])) {
-        SetCtrlVal(FR6tG, NUM_MODULE, double(R6tValG[SLOT_MODULE]));
-        derniersAffiches[SLOT_MODULE] = R6tValG[SLOT_MODULE];
+    if (change(R6tValG[R6T_SLOT_MODULE], derniersAffiches[R6T_SLOT_MODULE])) {
+        SetCtrlVal(FR6tG, IHM_NUM_MODULE, double(R6tValG[R6T_SLOT_MODULE]));
+        derniersAffiches[R6T_SLOT_MODULE] = R6tValG[R6T_SLOT_MODULE];
     }
-    const float b = R6tValG[SLOT_BATTERIE];
-    if (change(b, derniersAffiches[SLOT_BATTERIE])) {
-        SetCtrlVal(FR6tG, NUM_BATTERIE, double(b));
+    const float b = R6tValG[R6T_SLOT_BATTERIE];
+    if (change(b, derniersAffiches[R6T_SLOT_BATTERIE])) {
+        SetCtrlVal(FR6tG, IHM_NUM_BATTERIE, double(b));
         const int niveau = R6tIhmNiveauBatterie(b);
-        SetCtrlVal(FR6tG, NIVEAU_BATTERIE, niveau);
-        SetCtrlAttribute(FR6tG, ALERTE_BATTERIE, ATTR_VISIBLE,
+        SetCtrlVal(FR6tG, IHM_NIVEAU_BATTERIE, niveau);
+        SetCtrlAttribute(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE,
                          niveau == 0 && connecte() && mesure() ? 1 : 0);
-        derniersAffiches[SLOT_BATTERIE] = b;
+        derniersAffiches[R6T_SLOT_BATTERIE] = b;
     }
 }
 
@@ -394,9 +370,9 @@ void R6tIhmRepartirGraphes(int panel) {
 }
 
 void R6tLancerMesure(void) {
-    R6tComEcrireParam(FR6tG, 1, "XYZB-", 20);
+    R6tComEcrireParam(FR6tG, R6T_MODE_GRA, "XYZB-", 20);
     if (R6tCalibreModif(FR6tG))
-        SetCtrlVal(FR6tG, INTER_MESURE, 0);
+        SetCtrlVal(FR6tG, IHM_INTER_MESURE, 0);
     else
         R6tComGoTo('1');
 }

@@ -43,7 +43,7 @@ void R6tIhmEtatInitial(void);
 void R6tIhmPanneauIllisible(int code);
 
 // ---- live strip charts ----------------------------------------------------
-extern const int CB_VISU[3];   // X, Y, Z charts; the modulus chart is 55
+extern const int CB_VISU[3];   // X, Y, Z charts; the modulus chart is IHM_VISU_MODULE
 
 void R6tVisuInit(char clear);
 void R6tVisuTracer(void);

@@ -4,8 +4,8 @@
 // View and lights come from the settings file, read once at open, never written.
 #include "interface/R6tOgl.h"
 
-#include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ogl/ogl.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
@@ -20,8 +20,6 @@
 const char R6T_FICHIER_3D[] = "R6tV4-0.3dogl";
 
 namespace {
-
-enum { CTRL_INFO = 3, CTRL_CADRE = 5, CTRL_SELECTEUR = 6, CTRL_VUE = 7 };
 
 R6t3dParam R6t3dParamG;
 int R6t3dPanneau = 0;
@@ -111,7 +109,7 @@ void R6t3dAppliquerVue(char active) {
         OglInitFenLum(R6t3dPanneau, R6t3dCtrlOgl, &R6t3dParamG.lum[n - 1], n);
     OGLSetCtrlAttribute(R6t3dPanneau, R6t3dCtrlOgl, OGLATTR_10048, 0);
     OGLSetCtrlAttribute(R6t3dPanneau, R6t3dCtrlOgl, OGLATTR_BG_COLOR, int(R6tG.aff.plotBg));
-    OGLSetCtrlAttribute(R6t3dPanneau, CTRL_VUE, OGLATTR_DRAWING_VISIBLE, active ? 1 : 0);
+    OGLSetCtrlAttribute(R6t3dPanneau, IHM_VUE_3D, OGLATTR_DRAWING_VISIBLE, active ? 1 : 0);
     R6t3dTypeVue = 0;
     R6t3dDessiner();
 }
@@ -143,20 +141,20 @@ void R6t3dDessinScene(void) {
     glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
     glRotatef(180.0f, 0.0f, 0.0f, 1.0f);
 
-    R6t3dCouleur(aff.colour[0]);
+    R6t3dCouleur(aff.colour[R6T_SLOT_X]);
     OglDesinAxesXYZ(1.0f, float(debut), float(fin), "X", "", "", R6t3dTypeVue);
-    R6t3dCouleur(aff.colour[1]);
+    R6t3dCouleur(aff.colour[R6T_SLOT_Y]);
     OglDesinAxesXYZ(1.0f, float(debut), float(fin), "", "Y", "", R6t3dTypeVue);
-    R6t3dCouleur(aff.colour[2]);
+    R6t3dCouleur(aff.colour[R6T_SLOT_Z]);
     OglDesinAxesXYZ(1.0f, float(debut), float(fin), "", "", "Z", R6t3dTypeVue);
 
     if (R6tG.measuring == 1) {
         glPushMatrix();
-        R6t3dDessinVecteur(2);
+        R6t3dDessinVecteur(R6T_SLOT_Z);
         glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-        R6t3dDessinVecteur(0);
+        R6t3dDessinVecteur(R6T_SLOT_X);
         glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-        R6t3dDessinVecteur(1);
+        R6t3dDessinVecteur(R6T_SLOT_Y);
         glPopMatrix();
     } else {
         // The housing, 55 x 70 x 12 at a scale of 0.01, centred on the
@@ -222,30 +220,30 @@ void R6t3dOuvrir(int panel) {
     R6t3dLireFichier(R6T_FICHIER_3D, &R6t3dParamG);
     R6t3dPanneau = panel;
     R6t3dFontFaite = false;
-    R6t3dCtrlOgl = OGLConvertCtrl(panel, CTRL_VUE);
+    R6t3dCtrlOgl = OGLConvertCtrl(panel, IHM_VUE_3D);
 }
 
 void R6t3dInit(char active, char apply) {
     const int p = R6t3dPanneau;
     const R6tBlocAff &aff = R6tG.aff;
-    SetCtrlAttribute(p, CTRL_CADRE, ATTR_DIMMED, active == 0 ? 1 : 0);
-    SetCtrlAttribute(p, CTRL_SELECTEUR, ATTR_VISIBLE, active ? 1 : 0);
-    SetCtrlAttribute(p, CTRL_SELECTEUR, ATTR_FRAME_COLOR, int(aff.plotBg));
-    SetCtrlAttribute(p, CTRL_SELECTEUR, ATTR_TEXT_COLOR, int(aff.colour[7]));
-    SetCtrlAttribute(p, CTRL_SELECTEUR, ATTR_CMD_BUTTON_COLOR, int(aff.colour[7]));
-    SetCtrlAttribute(p, CTRL_VUE, ATTR_VISIBLE, active ? 1 : 0);
-    SetCtrlAttribute(p, CTRL_VUE, ATTR_FRAME_COLOR, int(aff.plotBg));
-    SetCtrlAttribute(p, CTRL_INFO, ATTR_VISIBLE, active ? 1 : 0);
+    SetCtrlAttribute(p, IHM_VUE_CADRE, ATTR_DIMMED, active == 0 ? 1 : 0);
+    SetCtrlAttribute(p, IHM_VUE_SELECTEUR, ATTR_VISIBLE, active ? 1 : 0);
+    SetCtrlAttribute(p, IHM_VUE_SELECTEUR, ATTR_FRAME_COLOR, int(aff.plotBg));
+    SetCtrlAttribute(p, IHM_VUE_SELECTEUR, ATTR_TEXT_COLOR, int(aff.colour[R6T_SLOT_TEMPS]));
+    SetCtrlAttribute(p, IHM_VUE_SELECTEUR, ATTR_CMD_BUTTON_COLOR, int(aff.colour[R6T_SLOT_TEMPS]));
+    SetCtrlAttribute(p, IHM_VUE_3D, ATTR_VISIBLE, active ? 1 : 0);
+    SetCtrlAttribute(p, IHM_VUE_3D, ATTR_FRAME_COLOR, int(aff.plotBg));
+    SetCtrlAttribute(p, IHM_VUE_INFO, ATTR_VISIBLE, active ? 1 : 0);
     if (apply) {
         R6t3dAppliquerVue(active);
-        SetCtrlVal(p, CTRL_SELECTEUR, 0);
+        SetCtrlVal(p, IHM_VUE_SELECTEUR, 0);
     }
 }
 
 void R6t3dVisible(int panel, int visible) {
     if (panel <= 0 || panel != R6t3dPanneau)
         return;
-    OGLSetCtrlAttribute(panel, CTRL_VUE, OGLATTR_DRAWING_VISIBLE, visible ? 1 : 0);
+    OGLSetCtrlAttribute(panel, IHM_VUE_3D, OGLATTR_DRAWING_VISIBLE, visible ? 1 : 0);
 }
 
 void R6t3dDessiner(void) { OGLRefreshGraph(R6t3dPanneau, R6t3dCtrlOgl); }

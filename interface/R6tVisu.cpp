@@ -2,18 +2,16 @@
 // text measurement.
 #include <cmath>
 
-#include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 
-const int CB_VISU[3] = {58, 57, 56};
+const int CB_VISU[3] = {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z};
 
 namespace {
 
-constexpr int VISU_MODULE = 55;
 constexpr int TRACE = 1;
-constexpr int SLOT_MODULE = 5;
 
 // Points per screen and Y range last sent: they are sent again only when the
 // display block differs.
@@ -35,8 +33,8 @@ void R6tVisuEtatInitial(void) {
 void R6tVisuInit(char clear) {
     const R6tBlocAff &aff = R6tG.aff;
     const int live = R6tG.connected != 0 ? 1 : 0;
-    const int graphes[4] = {CB_VISU[0], CB_VISU[1], CB_VISU[2], VISU_MODULE};
-    const int slots[4] = {0, 1, 2, SLOT_MODULE};
+    const int graphes[4] = {CB_VISU[0], CB_VISU[1], CB_VISU[2], IHM_VISU_MODULE};
+    const int slots[4] = {R6T_SLOT_X, R6T_SLOT_Y, R6T_SLOT_Z, R6T_SLOT_MODULE};
 
     if (aff.pointsPerScreen != dernierPointsEcran) {
         for (int g : graphes)
@@ -48,7 +46,7 @@ void R6tVisuInit(char clear) {
         for (int i = 0; i < 3; ++i)
             SetAxisScalingMode(FR6tG, CB_VISU[i], VAL_LEFT_YAXIS, VAL_MANUAL, aff.yMin, aff.yMax);
         const float yMax = float(aff.yMax);
-        SetAxisScalingMode(FR6tG, VISU_MODULE, VAL_LEFT_YAXIS, VAL_MANUAL, 0.0,
+        SetAxisScalingMode(FR6tG, IHM_VISU_MODULE, VAL_LEFT_YAXIS, VAL_MANUAL, 0.0,
                            R6tCalculModule(yMax, yMax, yMax));
         dernierYMin = aff.yMin;
         dernierYMax = aff.yMax;
@@ -76,12 +74,12 @@ void R6tVisuTracer(void) {
         const double v = R6tValG[i];
         PlotStripChart(FR6tG, CB_VISU[i], &v, 1, 0);
     }
-    const double m = R6tValG[SLOT_MODULE];
-    PlotStripChart(FR6tG, VISU_MODULE, &m, 1, 0);
+    const double m = R6tValG[R6T_SLOT_MODULE];
+    PlotStripChart(FR6tG, IHM_VISU_MODULE, &m, 1, 0);
 }
 
 void R6tVisuEffacer(int panel) {
     for (int i = 0; i < 3; ++i)
         ClearStripChart(panel, CB_VISU[i]);
-    ClearStripChart(panel, VISU_MODULE);
+    ClearStripChart(panel, IHM_VISU_MODULE);
 }

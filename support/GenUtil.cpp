@@ -5,15 +5,13 @@
 
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
+#include "support/GenPanneaux.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-const char *const FENGEN_UIR = "FenGen.uir";
-enum { FENGEN_BOITE = 3, FENGEN_WAIT = 4 };
 
 const char *texte(const char *s) { return s != nullptr ? s : ""; }
 
@@ -150,23 +148,23 @@ int GenAfficheErreur(const char *title, const char *message, const char *detail,
         SetPanelAttribute(parent, ATTR_DIMMED, 1);
 
     int resultat = 0;
-    const int boite = LoadPanel(0, FENGEN_UIR, FENGEN_BOITE);
+    const int boite = LoadPanel(0, FENGEN_FICHIER, FENGEN_BOITE);
     if (boite > 0) {
-        SetCtrlAttribute(boite, 2, ATTR_LABEL_TEXT, texte(caption2));
-        SetCtrlAttribute(boite, 3, ATTR_VISIBLE, showButton3 != 0 ? 1 : 0);
-        SetCtrlAttribute(boite, 3, ATTR_LABEL_TEXT, texte(caption3));
-        SetCtrlAttribute(boite, 4, ATTR_LABEL_TEXT, texte(title));
-        ResetTextBox(boite, 4, texte(message));
+        SetCtrlAttribute(boite, FENGEN_BOITE_BP2, ATTR_LABEL_TEXT, texte(caption2));
+        SetCtrlAttribute(boite, FENGEN_BOITE_BP3, ATTR_VISIBLE, showButton3 != 0 ? 1 : 0);
+        SetCtrlAttribute(boite, FENGEN_BOITE_BP3, ATTR_LABEL_TEXT, texte(caption3));
+        SetCtrlAttribute(boite, FENGEN_BOITE_MESSAGE, ATTR_LABEL_TEXT, texte(title));
+        ResetTextBox(boite, FENGEN_BOITE_MESSAGE, texte(message));
         if (texte(detail)[0] == '\0')
             SetPanelAttribute(boite, ATTR_HEIGHT, 105);
         else
-            ResetTextBox(boite, 5, detail);
+            ResetTextBox(boite, FENGEN_BOITE_DETAIL, detail);
         InstallPopup(boite);
 
         for (;;) {
             int p = 0, c = 0;
             if (GetUserEvent(0, &p, &c) == EVENT_COMMIT && p == boite) {
-                resultat = c == 2 ? 1 : c == 3 ? 2 : 0;
+                resultat = c == FENGEN_BOITE_BP2 ? 1 : c == FENGEN_BOITE_BP3 ? 2 : 0;
                 break;
             }
         }
@@ -184,7 +182,7 @@ void GenWait(int parentPanel, const char *text) {
         GenWaitParent = parentPanel;
         if (GenWaitParent > 0)
             SetPanelAttribute(GenWaitParent, ATTR_DIMMED, 1);
-        const int boite = LoadPanel(parentPanel, FENGEN_UIR, FENGEN_WAIT);
+        const int boite = LoadPanel(parentPanel, FENGEN_FICHIER, FENGEN_WAIT);
         if (boite <= 0) {
             // No box to show: give the parent and the cursor back at once.
             if (GenWaitParent > 0)
@@ -193,10 +191,10 @@ void GenWait(int parentPanel, const char *text) {
             return;
         }
         GenWaitPanel = boite;
-        SetCtrlVal(GenWaitPanel, 3, GenWaitTexte);
+        SetCtrlVal(GenWaitPanel, FENGEN_WAIT_TEXTE, GenWaitTexte);
         DisplayPanel(GenWaitPanel);
     } else {
-        SetCtrlVal(GenWaitPanel, 3, GenWaitTexte);
+        SetCtrlVal(GenWaitPanel, FENGEN_WAIT_TEXTE, GenWaitTexte);
     }
 }
 

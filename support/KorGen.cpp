@@ -5,19 +5,17 @@
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
 #include "support/GenUtil.h"
+#include "support/KorGenPanneaux.h"
 
 #include <cstdio>
 
 namespace {
 
-const char *const FKORGEN_UIR = "FKorGen.uir";
-enum { KOR_ERREUR = 1, KOR_LANGUE = 2, KOR_POPUP = 3, KOR_WAIT = 4 };
-
 // Hover lists of the dialogs, in order of priority.
-const int LISTE_LANGUE[] = {5, 4};
-const int LISTE_VALID[] = {4, 2};
-const int LISTE_POPUP[] = {3};
-const int LISTE_ERREUR[] = {3, 2};
+const int LISTE_LANGUE[] = {KOR_LANGUE_ENGLISH, KOR_LANGUE_FRANCAIS};
+const int LISTE_VALID[] = {KOR_POPUP_OUI, KOR_POPUP_NON};
+const int LISTE_POPUP[] = {KOR_POPUP_OK};
+const int LISTE_ERREUR[] = {KOR_ERREUR_BP3, KOR_ERREUR_BP2};
 
 int KorWaitPanel = -1;
 char KorWaitTexte[200] = "";
@@ -36,7 +34,7 @@ int dialogue(int parentPanel, int numero, const int *liste, int nListe, int neut
     if (parentPanel != 0)
         SetPanelAttribute(parentPanel, ATTR_DIMMED, 1);
     int resultat = neutre;
-    const int panel = LoadPanel(parentPanel, FKORGEN_UIR, numero);
+    const int panel = LoadPanel(parentPanel, KOR_FICHIER, numero);
     if (panel > 0) {
         prepare(panel);
         DisplayPanel(panel);
@@ -62,7 +60,7 @@ void KorWait(int parentPanel, const char *text) {
         KorWaitParent = parentPanel;
         if (KorWaitParent > 0)
             SetPanelAttribute(KorWaitParent, ATTR_DIMMED, 1);
-        const int boite = LoadPanel(parentPanel, FKORGEN_UIR, KOR_WAIT);
+        const int boite = LoadPanel(parentPanel, KOR_FICHIER, KOR_WAIT);
         if (boite <= 0) {
             // No box to show: give the parent and the cursor back at once.
             if (KorWaitParent > 0)
@@ -71,10 +69,10 @@ void KorWait(int parentPanel, const char *text) {
             return;
         }
         KorWaitPanel = boite;
-        ResetTextBox(KorWaitPanel, 3, KorWaitTexte);
+        ResetTextBox(KorWaitPanel, KOR_WAIT_TEXTE, KorWaitTexte);
         DisplayPanel(KorWaitPanel);
     } else {
-        ResetTextBox(KorWaitPanel, 3, KorWaitTexte);
+        ResetTextBox(KorWaitPanel, KOR_WAIT_TEXTE, KorWaitTexte);
         ProcessDrawEvents();
     }
 }
@@ -94,9 +92,9 @@ int KorChoixLangue(int parentPanel) {
     return dialogue(
         parentPanel, KOR_LANGUE, LISTE_LANGUE, nb(LISTE_LANGUE), 0, [](int) {},
         [](int c, int *r) {
-            if (c != 4 && c != 5)
+            if (c != KOR_LANGUE_FRANCAIS && c != KOR_LANGUE_ENGLISH)
                 return false;
-            *r = c == 4 ? 1 : 0;
+            *r = c == KOR_LANGUE_FRANCAIS ? 1 : 0;
             return true;
         });
 }
@@ -106,16 +104,16 @@ char KorPopupValid(int parentPanel, const char *title, const char *message,
     return static_cast<char>(dialogue(
         parentPanel, KOR_POPUP, LISTE_VALID, nb(LISTE_VALID), 0,
         [&](int panel) {
-            SetCtrlAttribute(panel, 3, ATTR_VISIBLE, 0);
-            SetCtrlAttribute(panel, 4, ATTR_LABEL_TEXT, texte(captionYes));
-            SetCtrlAttribute(panel, 2, ATTR_LABEL_TEXT, texte(captionNo));
-            SetCtrlVal(panel, 8, texte(title));
-            ResetTextBox(panel, 7, texte(message));
+            SetCtrlAttribute(panel, KOR_POPUP_OK, ATTR_VISIBLE, 0);
+            SetCtrlAttribute(panel, KOR_POPUP_OUI, ATTR_LABEL_TEXT, texte(captionYes));
+            SetCtrlAttribute(panel, KOR_POPUP_NON, ATTR_LABEL_TEXT, texte(captionNo));
+            SetCtrlVal(panel, KOR_POPUP_TITRE, texte(title));
+            ResetTextBox(panel, KOR_POPUP_MESSAGE, texte(message));
         },
         [](int c, int *r) {
-            if (c != 4 && c != 2)
+            if (c != KOR_POPUP_OUI && c != KOR_POPUP_NON)
                 return false;
-            *r = c == 4 ? 1 : 0;
+            *r = c == KOR_POPUP_OUI ? 1 : 0;
             return true;
         }));
 }
@@ -124,13 +122,13 @@ void KorPopup(int parentPanel, const char *title, const char *message, const cha
     dialogue(
         parentPanel, KOR_POPUP, LISTE_POPUP, nb(LISTE_POPUP), 0,
         [&](int panel) {
-            SetCtrlAttribute(panel, 4, ATTR_VISIBLE, 0);
-            SetCtrlAttribute(panel, 2, ATTR_VISIBLE, 0);
-            SetCtrlAttribute(panel, 3, ATTR_LABEL_TEXT, texte(caption));
-            SetCtrlVal(panel, 8, texte(title));
-            ResetTextBox(panel, 7, texte(message));
+            SetCtrlAttribute(panel, KOR_POPUP_OUI, ATTR_VISIBLE, 0);
+            SetCtrlAttribute(panel, KOR_POPUP_NON, ATTR_VISIBLE, 0);
+            SetCtrlAttribute(panel, KOR_POPUP_OK, ATTR_LABEL_TEXT, texte(caption));
+            SetCtrlVal(panel, KOR_POPUP_TITRE, texte(title));
+            ResetTextBox(panel, KOR_POPUP_MESSAGE, texte(message));
         },
-        [](int c, int *) { return c == 3; });
+        [](int c, int *) { return c == KOR_POPUP_OK; });
 }
 
 int KorAfficherErreur(int parentPanel, const char *heading, const char *message,
@@ -141,19 +139,19 @@ int KorAfficherErreur(int parentPanel, const char *heading, const char *message,
     return dialogue(
         parentPanel, KOR_ERREUR, LISTE_ERREUR, nb(LISTE_ERREUR), 0,
         [&](int panel) {
-            SetCtrlVal(panel, 6, texte(heading));
-            SetCtrlVal(panel, 7, texte(message));
-            ResetTextBox(panel, 8, texte(detail));
-            SetCtrlAttribute(panel, 2, ATTR_VISIBLE, showButton2 != 0 ? 1 : 0);
-            SetCtrlAttribute(panel, 2, ATTR_LABEL_TEXT, texte(caption2));
-            SetCtrlAttribute(panel, 3, ATTR_LABEL_TEXT, texte(caption3));
+            SetCtrlVal(panel, KOR_ERREUR_ENTETE, texte(heading));
+            SetCtrlVal(panel, KOR_ERREUR_MESSAGE, texte(message));
+            ResetTextBox(panel, KOR_ERREUR_DETAIL, texte(detail));
+            SetCtrlAttribute(panel, KOR_ERREUR_BP2, ATTR_VISIBLE, showButton2 != 0 ? 1 : 0);
+            SetCtrlAttribute(panel, KOR_ERREUR_BP2, ATTR_LABEL_TEXT, texte(caption2));
+            SetCtrlAttribute(panel, KOR_ERREUR_BP3, ATTR_LABEL_TEXT, texte(caption3));
             if (texte(detail)[0] == '\0') {
-                SetCtrlAttribute(panel, 4, ATTR_HEIGHT, 70);
+                SetCtrlAttribute(panel, KOR_ERREUR_CADRE, ATTR_HEIGHT, 70);
                 SetPanelAttribute(panel, ATTR_HEIGHT, 110);
             }
         },
         [](int c, int *r) {
-            *r = c == 2 ? 2 : c == 3 ? 1 : 0;
+            *r = c == KOR_ERREUR_BP2 ? 2 : c == KOR_ERREUR_BP3 ? 1 : 0;
             return true;
         });
 }

@@ -24,11 +24,15 @@ int verifier(double fs, double fc, int order) {
     return ANLYS_NoError;
 }
 
-// Sections of the design; returns their number. With s = (1 - z^-1) / (1 + z^-1)
-// the analog cut-off is w = tan(pi fc / fs). The prototype's pole pair k has
-// the real part -sin(phi), phi = pi (2k + 1) / 2N, and gives
-// w^2 / (s^2 + 2 sin(phi) w s + w^2); the real pole of an odd order w / (s + w).
+// Sections of the design; returns their number, or the error (negative) of
+// invalid parameters. With s = (1 - z^-1) / (1 + z^-1) the analog cut-off is
+// w = tan(pi fc / fs). The prototype's pole pair k has the real part
+// -sin(phi), phi = pi (2k + 1) / 2N, and gives w^2 / (s^2 + 2 sin(phi) w s + w^2);
+// the real pole of an odd order w / (s + w).
 int concevoir(double fs, double fc, int order, Section *sec) {
+    const int r = verifier(fs, fc, order);
+    if (r != ANLYS_NoError)
+        return r;
     const double pi = 3.14159265358979323846;
     const double w = std::tan(pi * fc / fs);
     const double w2 = w * w;
@@ -87,11 +91,10 @@ void filtrer(const double *in, int count, Section *sec, double *out) {
 int Bw_LPF(const double *input, int count, double fs, double fc, int order, double *output) {
     if (input == nullptr || output == nullptr || count < 2)
         return ANLYS_SamplesErr;
-    const int r = verifier(fs, fc, order);
-    if (r != ANLYS_NoError)
-        return r;
     Section sec[SECTIONS_MAX];
     const int n = concevoir(fs, fc, order, sec);
+    if (n < 0)
+        return n;
     double x = input[0];
     for (int k = 0; k < n; ++k) {
         regimePermanent(sec[k], x);
@@ -110,11 +113,10 @@ int Bw_LPF(const double *input, int count, double fs, double fc, int order, doub
 int Bw_LPFCoefficients(double fs, double fc, int order, double *b, double *a) {
     if (b == nullptr || a == nullptr)
         return ANLYS_SamplesErr;
-    const int r = verifier(fs, fc, order);
-    if (r != ANLYS_NoError)
-        return r;
     Section sec[SECTIONS_MAX];
     const int n = concevoir(fs, fc, order, sec);
+    if (n < 0)
+        return n;
     double nb[ORDRE_MAX + 1] = {1.0}, na[ORDRE_MAX + 1] = {1.0};
     int degre = 0;
     for (int k = 0; k < n; ++k) {

@@ -391,14 +391,22 @@ void applyVisible(OglCtrl *c) {
         c->view->setVisible(c->attrs.viewInt(OGLATTR_DRAWING_VISIBLE) != 0);
 }
 
-int setAttr(int panel, int id, int attribute, bool isDouble, int i, double d) {
+// The converted control and the definition of one of its attributes;
+// OGLE_NoError, or the code of a bad control or attribute.
+int findCtrlAttr(int panel, int id, int attribute, OglCtrl **c, const AttrDef **def) {
     int rc = 0;
-    OglCtrl *c = findCtrl(panel, id, &rc);
-    if (!c)
+    *c = findCtrl(panel, id, &rc);
+    if (!*c)
         return rc;
-    const AttrDef *def = findAttr(attribute);
-    if (!def)
-        return OGLE_BadAttribute;
+    *def = findAttr(attribute);
+    return *def ? OGLE_NoError : OGLE_BadAttribute;
+}
+
+int setAttr(int panel, int id, int attribute, bool isDouble, int i, double d) {
+    OglCtrl *c = nullptr;
+    const AttrDef *def = nullptr;
+    if (const int rc = findCtrlAttr(panel, id, attribute, &c, &def))
+        return rc;
     Value v;
     if (def->isDouble) {
         v.d = isDouble ? d : double(i);
@@ -426,13 +434,10 @@ int setAttr(int panel, int id, int attribute, bool isDouble, int i, double d) {
 }
 
 int getAttr(int panel, int id, int attribute, int *iv, double *dv) {
-    int rc = 0;
-    OglCtrl *c = findCtrl(panel, id, &rc);
-    if (!c)
+    OglCtrl *c = nullptr;
+    const AttrDef *def = nullptr;
+    if (const int rc = findCtrlAttr(panel, id, attribute, &c, &def))
         return rc;
-    const AttrDef *def = findAttr(attribute);
-    if (!def)
-        return OGLE_BadAttribute;
     if (!iv && !dv)
         return OGLE_BadValue;
     const Value &v = def->light ? c->attrs.lights[c->attrs.selected - 1].at(attribute)

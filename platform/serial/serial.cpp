@@ -105,7 +105,7 @@ private:
 };
 
 struct Command {
-    enum Kind { Write, FlushIn, FlushOut, Flow, Take, Close };
+    enum Kind { Write, FlushIn, Flow, Take, Close };
     explicit Command(Kind k, QByteArray bytes = QByteArray(), Clock::time_point until = Clock::time_point())
         : kind(k), data(std::move(bytes)), deadline(until) {}
     Kind kind;
@@ -171,20 +171,9 @@ Port *openPort(int port) {
     return validPort(port) ? table()[port] : nullptr;
 }
 
-// Code for a call on port: 0 when it is open and usable.
-int portState(int port, Port **out) {
-    if (!validPort(port))
-        return RS232_InvalidPortNumber;
-    Port *p = openPort(port);
-    if (!p)
-        return RS232_PortNotOpen;
-    *out = p;
-    std::lock_guard<std::mutex> lock(p->mutex);
-    return p->lost ? RS232_PortLost : RS232_NoError;
-}
-
-// The same for a read: a port whose line is lost still gives what it
-// received before; the read reports the loss once the queue cannot serve it.
+// Code for a read on port: 0 when it is open. A port whose line is lost
+// still gives what it received before; the read reports the loss once the
+// queue cannot serve it.
 int readState(int port, Port **out) {
     if (!validPort(port))
         return RS232_InvalidPortNumber;
@@ -193,6 +182,15 @@ int readState(int port, Port **out) {
         return RS232_PortNotOpen;
     *out = p;
     return RS232_NoError;
+}
+
+// Code for any other call on port: 0 when it is open and its line not lost.
+int portState(int port, Port **out) {
+    const int code = readState(port, out);
+    if (code != RS232_NoError)
+        return code;
+    std::lock_guard<std::mutex> lock((*out)->mutex);
+    return (*out)->lost ? RS232_PortLost : RS232_NoError;
 }
 
 Clock::time_point deadlineAfter(double seconds) {
@@ -400,11 +398,6 @@ private:
             c.status = lost ? RS232_PortLost : RS232_NoError;
             break;
         }
-        case Command::FlushOut:
-            if (!lost)
-                sp_.clear(QSerialPort::Output);
-            c.status = lost ? RS232_PortLost : RS232_NoError;
-            break;
         case Command::Flow:
             c.status = lost ? RS232_PortLost : applyFlowControl();
             break;
@@ -676,15 +669,6 @@ int FlushInQ(int port) {
     return record(runCommand(p, c));
 }
 
-int FlushOutQ(int port) {
-    Port *p = nullptr;
-    int code = portState(port, &p);
-    if (code != RS232_NoError)
-        return record(code);
-    Command c{Command::FlushOut};
-    return record(runCommand(p, c));
-}
-
 int GetInQLen(int port) {
     Port *p = nullptr;
     int code = portState(port, &p);
@@ -783,54 +767,17 @@ bool takeBeforeTimeOut(Port *p, std::unique_lock<std::mutex> &lock, bool &taken)
     return true;
 }
 
-}  // namespace
-
-int ComRd(int port, char *buffer, int count) {
-    Port *p = nullptr;
-    int code = readState(port, &p);
-    if (code != RS232_NoError)
-        return record(code);
-    if (count < 0 || (count > 0 && !buffer))
-        return record(RS232_InvalidParameter);
+// Reads up to max bytes, or up to the terminator when term is one (0 to 255:
+// consumed, not stored; once max bytes are stored the rest, terminator
+// included, stays queued), within the port's time-out. Returns the number of
+// bytes stored, with the error recorded.
+int readBytes(int port, Port *p, char *buffer, size_t max, int term) {
     const auto deadline = deadlineAfter(p->timeout);
     std::unique_lock<std::mutex> lock(p->mutex);
     size_t got = 0;
     bool taken = false;
     for (;;) {
-        size_t n = p->in.pop(buffer + got, static_cast<size_t>(count) - got);
-        got += n;
-        if (n > 0)
-            afterTaking(p);
-        if (got == static_cast<size_t>(count))
-            break;
-        if (p->lost)
-            return record(RS232_PortLost);
-        if (!waitForBytes(p, lock, deadline, 0) && !takeBeforeTimeOut(p, lock, taken)) {
-            r6tutil::probe::noteTimeOut(port, p->timeout);
-            record(RS232_Timeout);
-            return static_cast<int>(got);
-        }
-    }
-    record(RS232_NoError);
-    return static_cast<int>(got);
-}
-
-int ComRdTerm(int port, char *buffer, int maxCount, int terminationByte) {
-    Port *p = nullptr;
-    int code = readState(port, &p);
-    if (code != RS232_NoError)
-        return record(code);
-    if (maxCount < 0 || (maxCount > 0 && !buffer) || terminationByte < 0 || terminationByte > 255)
-        return record(RS232_InvalidParameter);
-    const char term = static_cast<char>(terminationByte);
-    const auto deadline = deadlineAfter(p->timeout);
-    std::unique_lock<std::mutex> lock(p->mutex);
-    size_t got = 0;
-    const size_t max = static_cast<size_t>(maxCount);
-    bool taken = false;
-    for (;;) {
-        // Once maxCount bytes are stored the rest, terminator included, stays queued.
-        long at = p->in.find(term, max - got);
+        const long at = term >= 0 ? p->in.find(static_cast<char>(term), max - got) : -1;
         if (at >= 0) {
             got += p->in.pop(buffer + got, static_cast<size_t>(at));
             p->in.drop(1);
@@ -853,4 +800,26 @@ int ComRdTerm(int port, char *buffer, int maxCount, int terminationByte) {
     }
     record(RS232_NoError);
     return static_cast<int>(got);
+}
+
+}  // namespace
+
+int ComRd(int port, char *buffer, int count) {
+    Port *p = nullptr;
+    int code = readState(port, &p);
+    if (code != RS232_NoError)
+        return record(code);
+    if (count < 0 || (count > 0 && !buffer))
+        return record(RS232_InvalidParameter);
+    return readBytes(port, p, buffer, static_cast<size_t>(count), -1);
+}
+
+int ComRdTerm(int port, char *buffer, int maxCount, int terminationByte) {
+    Port *p = nullptr;
+    int code = readState(port, &p);
+    if (code != RS232_NoError)
+        return record(code);
+    if (maxCount < 0 || (maxCount > 0 && !buffer) || terminationByte < 0 || terminationByte > 255)
+        return record(RS232_InvalidParameter);
+    return readBytes(port, p, buffer, static_cast<size_t>(maxCount), terminationByte);
 }

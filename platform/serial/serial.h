@@ -57,7 +57,6 @@ int SetCTSMode(int port, int on);  // hardware handshake RTS/CTS
 int ReturnRS232Err(void);          // code of the last serial call, 0 when it succeeded
 const char *GetRS232ErrorString(int code);
 int FlushInQ(int port);            // discards every byte waiting
-int FlushOutQ(int port);
 int GetInQLen(int port);
 int GetComStat(int port);          // line-error bits (RS232_STAT_*), 0 when clean
 

@@ -102,6 +102,20 @@ bool Arg::toDouble(double *out) const {
     return false;
 }
 
+int ItemValueControl::setDouble(double v) {
+    if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 2147483647.0)
+        return UIE_BadValue;
+    return setInt(static_cast<int>(v));
+}
+
+int ItemValueControl::getDouble(double *v) const {
+    int i = 0;
+    const int r = getInt(&i);
+    if (r == UIE_NoError)
+        *v = i;
+    return r;
+}
+
 // ---- kind registry -------------------------------------------------------------------
 namespace {
 std::map<QString, ControlFactory> &kinds() {
@@ -178,41 +192,18 @@ bool Control::configureCommon(const QJsonObject &json, LoadContext &ctx) {
         !json::optIntIn(json, "width", &width, 0, json::kMaxSize, ctx) ||
         !json::optIntIn(json, "height", &height, 0, json::kMaxSize, ctx))
         return false;
-    QString pos;
     labelPos_ = defaultLabelPos();
     mode_ = defaultMode();
-    if (!json::optString(json, "label", &labelText_, ctx))
+    if (!json::optString(json, "label", &labelText_, ctx) ||
+        !json::optChoice(json, "labelPosition", &labelPos_,
+                         {{"inside", LabelPos::Inside}, {"top", LabelPos::Top}, {"left", LabelPos::Left},
+                          {"right", LabelPos::Right}, {"bottom", LabelPos::Bottom}, {"none", LabelPos::None}},
+                         ctx))
         return false;
-    if (json.contains(QLatin1String("labelPosition"))) {
-        if (!json::optString(json, "labelPosition", &pos, ctx))
-            return false;
-        static const std::map<QString, LabelPos> names = {
-            {QStringLiteral("inside"), LabelPos::Inside}, {QStringLiteral("top"), LabelPos::Top},
-            {QStringLiteral("left"), LabelPos::Left},     {QStringLiteral("right"), LabelPos::Right},
-            {QStringLiteral("bottom"), LabelPos::Bottom}, {QStringLiteral("none"), LabelPos::None}};
-        auto it = names.find(pos);
-        if (it == names.end()) {
-            ctx.error = QStringLiteral("unknown labelPosition \"%1\"").arg(pos);
-            return false;
-        }
-        labelPos_ = it->second;
-    }
     if (!json::optBool(json, "labelVisible", &labelVisible_, ctx) ||
-        !json::optBool(json, "visible", &visible_, ctx) || !json::optBool(json, "dimmed", &dimmed_, ctx))
+        !json::optBool(json, "visible", &visible_, ctx) || !json::optBool(json, "dimmed", &dimmed_, ctx) ||
+        !json::optChoice(json, "mode", &mode_, {{"hot", int(VAL_HOT)}, {"indicator", int(VAL_INDICATOR)}}, ctx))
         return false;
-    if (json.contains(QLatin1String("mode"))) {
-        QString m;
-        if (!json::optString(json, "mode", &m, ctx))
-            return false;
-        if (m == QLatin1String("hot"))
-            mode_ = VAL_HOT;
-        else if (m == QLatin1String("indicator"))
-            mode_ = VAL_INDICATOR;
-        else {
-            ctx.error = QStringLiteral("unknown mode \"%1\"").arg(m);
-            return false;
-        }
-    }
     if (!json::optColour(json, "textColor", &textColour_, ctx))
         return false;
     if (json.contains(QLatin1String("background"))) {
@@ -223,21 +214,12 @@ bool Control::configureCommon(const QJsonObject &json, LoadContext &ctx) {
     }
     if (!json::optIntIn(json, "fontSize", &fontSize_, 0, 500, ctx) || !json::optBool(json, "bold", &bold_, ctx))
         return false;
-    if (json.contains(QLatin1String("align"))) {
-        QString a;
-        if (!json::optString(json, "align", &a, ctx))
-            return false;
-        if (a == QLatin1String("left"))
-            align_ = Qt::AlignLeft;
-        else if (a == QLatin1String("center"))
-            align_ = Qt::AlignHCenter;
-        else if (a == QLatin1String("right"))
-            align_ = Qt::AlignRight;
-        else {
-            ctx.error = QStringLiteral("unknown align \"%1\"").arg(a);
-            return false;
-        }
-    }
+    if (!json::optChoice(json, "align", &align_,
+                         {{"left", Qt::Alignment(Qt::AlignLeft)},
+                          {"center", Qt::Alignment(Qt::AlignHCenter)},
+                          {"right", Qt::Alignment(Qt::AlignRight)}},
+                         ctx))
+        return false;
     if (width < 0 || height < 0) {
         const QSize hint = body_ ? body_->sizeHint() : QSize(80, 24);
         if (width < 0)

@@ -18,11 +18,6 @@
 namespace r6tui {
 namespace {
 
-QWidget *ownerWindow() {
-    Panel *p = findPanel(activePanel());
-    return p && p->isShown() ? p->outer()->window() : nullptr;
-}
-
 // "*.r6tcq" gives ".r6tcq"; a spec without a plain extension gives "".
 QString extensionOf(const QString &spec) {
     const QString name = QFileInfo(spec).fileName();

@@ -182,7 +182,7 @@ public:
     }
 
     bool configure(const QJsonObject &json, LoadContext &ctx) override {
-        QString xLabel, yLabel, cursorMode = QStringLiteral("snap");
+        QString xLabel, yLabel;
         int yAxisWidth = 0;
         double xMin = NAN, xMax = NAN, yMin = NAN, yMax = NAN;
         if (!json::optString(json, "xLabel", &xLabel, ctx) || !json::optString(json, "yLabel", &yLabel, ctx) ||
@@ -191,18 +191,11 @@ public:
             !json::optBool(json, "grid", &grid_, ctx) || !json::optColour(json, "gridColor", &gridColour_, ctx) ||
             !json::optColour(json, "plotBackground", &plotBackground_, ctx) ||
             !json::optColour(json, "cursorColor", &cursorColour_, ctx) ||
-            !json::optString(json, "cursorMode", &cursorMode, ctx) || !json::optBool(json, "zoom", &zoom_, ctx) ||
+            !json::optChoice(json, "cursorMode", &hasCursor_, {{"snap", true}, {"none", false}}, ctx) ||
+            !json::optBool(json, "zoom", &zoom_, ctx) ||
             !json::optInt(json, "zoomStyle", &zoomStyle_, ctx) ||
             !json::optIntIn(json, "yAxisWidth", &yAxisWidth, 0, 1000, ctx))
             return false;
-        if (cursorMode == QLatin1String("snap"))
-            hasCursor_ = true;
-        else if (cursorMode == QLatin1String("none"))
-            hasCursor_ = false;
-        else {
-            ctx.error = QStringLiteral("unknown cursorMode \"%1\"").arg(cursorMode);
-            return false;
-        }
         const double limits[2][2] = {{xMin, xMax}, {yMin, yMax}};
         for (int a : {VAL_XAXIS, VAL_LEFT_YAXIS}) {
             const double lo = limits[a][0], hi = limits[a][1];
@@ -776,6 +769,27 @@ GraphControl *graphOf(int panel, int control, int *result) {
     return g;
 }
 
+// The graph of a cursor call, with a cursor it has; null with the error in
+// *result otherwise.
+GraphControl *cursorGraphOf(int panel, int control, int cursor, int *result) {
+    GraphControl *g = graphOf(panel, control, result);
+    if (g && !g->validCursor(cursor)) {
+        *result = UIE_BadValue;
+        return nullptr;
+    }
+    return g;
+}
+
+// As cursorGraphOf, for an attribute of the cursor (its colour, the one it has).
+GraphControl *cursorAttributeOf(int panel, int control, int cursor, int attribute, int *result) {
+    GraphControl *g = cursorGraphOf(panel, control, cursor, result);
+    if (g && attribute != ATTR_CURSOR_COLOR) {
+        *result = UIE_BadAttribute;
+        return nullptr;
+    }
+    return g;
+}
+
 }  // namespace
 
 long long probe::graphReplots(int panel, int control) {
@@ -813,11 +827,10 @@ int probe::yAxisLayout(int panel, int control, YAxisLayout *out) {
     return UIE_NoError;
 }
 
-void registerGraphKind() {
-    registerKind(QStringLiteral("graph"), [](Panel *p, int id) {
-        return std::unique_ptr<Control>(new GraphControl(p, id, QStringLiteral("graph")));
-    });
-}
+namespace {
+// Registered when the program starts (ui_core.h, registerBuiltinKinds).
+const bool graphRegistered = (registerKindOf<GraphControl>("graph"), true);
+}  // namespace
 
 }  // namespace r6tui
 
@@ -847,11 +860,9 @@ int DeleteGraphPlot(int panel, int control, int plot, int refresh) {
 
 int SetGraphCursorIndex(int panel, int control, int cursor, int plot, int index) {
     int r = 0;
-    GraphControl *g = graphOf(panel, control, &r);
+    GraphControl *g = cursorGraphOf(panel, control, cursor, &r);
     if (!g)
         return r;
-    if (!g->validCursor(cursor))
-        return UIE_BadValue;
     return g->setCursorIndex(plot, index);
 }
 
@@ -863,11 +874,9 @@ int GetGraphCursorIndex(int panel, int control, int cursor, int *plot, int *inde
     if (index)
         *index = 0;
     int r = 0;
-    GraphControl *g = graphOf(panel, control, &r);
+    GraphControl *g = cursorGraphOf(panel, control, cursor, &r);
     if (!g)
         return r;
-    if (!g->validCursor(cursor))
-        return UIE_BadValue;
     int p = 0, i = 0;
     if (!g->cursorIndex(&p, &i))
         return UIE_BadValue;
@@ -880,26 +889,18 @@ int GetGraphCursorIndex(int panel, int control, int cursor, int *plot, int *inde
 
 int SetCursorAttribute(int panel, int control, int cursor, int attribute, int value) {
     int r = 0;
-    GraphControl *g = graphOf(panel, control, &r);
+    GraphControl *g = cursorAttributeOf(panel, control, cursor, attribute, &r);
     if (!g)
         return r;
-    if (!g->validCursor(cursor))
-        return UIE_BadValue;
-    if (attribute != ATTR_CURSOR_COLOR)
-        return UIE_BadAttribute;
     g->setCursorColour(value);
     return UIE_NoError;
 }
 
 int GetCursorAttribute(int panel, int control, int cursor, int attribute, int *value) {
     int r = 0;
-    GraphControl *g = graphOf(panel, control, &r);
+    GraphControl *g = cursorAttributeOf(panel, control, cursor, attribute, &r);
     if (!g)
         return r;
-    if (!g->validCursor(cursor))
-        return UIE_BadValue;
-    if (attribute != ATTR_CURSOR_COLOR)
-        return UIE_BadAttribute;
     if (!value)
         return UIE_BadValue;
     *value = g->cursorColour();

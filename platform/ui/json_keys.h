@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/ui/ui_core.h"
 
@@ -25,6 +27,25 @@ constexpr int kMaxSize = 32767;
 bool optDouble(const QJsonObject &o, const char *key, double *out, LoadContext &ctx);
 bool optString(const QJsonObject &o, const char *key, QString *out, LoadContext &ctx);
 bool optBool(const QJsonObject &o, const char *key, bool *out, LoadContext &ctx);
+bool optArray(const QJsonObject &o, const char *key, QJsonArray *out, LoadContext &ctx);
+// A text naming one of the choices: *out takes the value paired with it;
+// false with ctx.error ("unknown <key> ...") on a name not among them.
+template <class T>
+bool optChoice(const QJsonObject &o, const char *key, T *out,
+               std::initializer_list<std::pair<const char *, T>> choices, LoadContext &ctx) {
+    QString name;
+    if (!o.contains(QLatin1String(key)))
+        return true;
+    if (!optString(o, key, &name, ctx))
+        return false;
+    for (const auto &choice : choices)
+        if (name == QLatin1String(choice.first)) {
+            *out = choice.second;
+            return true;
+        }
+    ctx.error = QStringLiteral("unknown %1 \"%2\"").arg(QString::fromLatin1(key), name);
+    return false;
+}
 // "#RRGGBB" (six hexadecimal digits), "transparent" or an int 0xRRGGBB
 // (0x1000000 transparent).
 bool optColour(const QJsonObject &o, const char *key, int *out, LoadContext &ctx);

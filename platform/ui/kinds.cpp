@@ -33,14 +33,9 @@ namespace r6tui {
 
 bool json::optItems(const QJsonObject &o, LoadContext &ctx,
                     const std::function<void(const QString &, int)> &add) {
-    const QJsonValue items = o.value(QLatin1String("items"));
-    if (items.isUndefined())
-        return true;
-    if (!items.isArray()) {
-        ctx.error = QStringLiteral("\"items\" is not an array");
+    QJsonArray list;
+    if (!json::optArray(o, "items", &list, ctx))
         return false;
-    }
-    const QJsonArray list = items.toArray();
     for (int i = 0; i < list.size(); ++i) {
         const QJsonObject item = list.at(i).toObject();
         QString label;
@@ -586,9 +581,9 @@ protected:
     }
 };
 
-class RingControl : public Control {
+class RingControl : public ItemValueControl {
 public:
-    using Control::Control;
+    using ItemValueControl::ItemValueControl;
     void create(QWidget *parent) override {
         combo_ = new RingBox(parent);
         QObject::connect(combo_, QOverload<int>::of(&QComboBox::activated), [this](int) { commit(); });
@@ -606,23 +601,11 @@ public:
         combo_->setCurrentIndex(index);
         return UIE_NoError;
     }
-    int setDouble(double v) override {
-        if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 2147483647.0)
-            return UIE_BadValue;
-        return setInt(static_cast<int>(v));
-    }
     int getInt(int *v) const override {
         if (combo_->currentIndex() < 0)
             return UIE_BadIndex;
         *v = combo_->currentData().toInt();
         return UIE_NoError;
-    }
-    int getDouble(double *v) const override {
-        int i = 0;
-        const int r = getInt(&i);
-        if (r == UIE_NoError)
-            *v = i;
-        return r;
     }
     int insertItem(int index, const QString &label, int value) override {
         const int n = combo_->count();
@@ -923,22 +906,13 @@ public:
     int defaultMode() const override { return VAL_INDICATOR; }
     QStringList ownKeys() const override { return {QStringLiteral("shape")}; }
     bool configure(const QJsonObject &json, LoadContext &ctx) override {
-        QString shape = QStringLiteral("box");
-        if (!json::optString(json, "shape", &shape, ctx))
-            return false;
-        static const std::map<QString, DecorationWidget::Shape> names = {
-            {QStringLiteral("box"), DecorationWidget::Box},
-            {QStringLiteral("raised"), DecorationWidget::Raised},
-            {QStringLiteral("recessed"), DecorationWidget::Recessed},
-            {QStringLiteral("line"), DecorationWidget::Line},
-            {QStringLiteral("ellipse"), DecorationWidget::Ellipse}};
-        auto it = names.find(shape);
-        if (it == names.end()) {
-            ctx.error = QStringLiteral("unknown shape \"%1\"").arg(shape);
-            return false;
-        }
-        deco_->shape = it->second;
-        return true;
+        return json::optChoice(json, "shape", &deco_->shape,
+                               {{"box", DecorationWidget::Box},
+                                {"raised", DecorationWidget::Raised},
+                                {"recessed", DecorationWidget::Recessed},
+                                {"line", DecorationWidget::Line},
+                                {"ellipse", DecorationWidget::Ellipse}},
+                               ctx);
     }
 
 protected:
@@ -968,12 +942,6 @@ protected:
     void showLabelInside(const QString &t) override { text_->setText(plainCaption(t)); }
 };
 
-template <class T>
-void add(const char *name) {
-    const QString kind = QString::fromLatin1(name);
-    registerKind(kind, [kind](Panel *p, int id) { return std::unique_ptr<Control>(new T(p, id, kind)); });
-}
-
 }  // namespace
 
 int probe::numericText(int panel, int control, std::string *text) {
@@ -989,21 +957,19 @@ void registerBuiltinKinds() {
     if (done)
         return;
     done = true;
-    add<ButtonControl>("button");
-    add<ToggleControl>("toggle");
-    add<CheckBoxControl>("checkbox");
-    add<LedControl>("led");
-    add<NumericControl>("numeric");
-    add<RingControl>("ring");
-    add<TextControl>("text");
-    add<TextBoxControl>("textbox");
-    add<ColourControl>("color");
-    add<PictureControl>("picture");
-    add<DecorationControl>("decoration");
-    add<LabelControl>("label");
+    registerKindOf<ButtonControl>("button");
+    registerKindOf<ToggleControl>("toggle");
+    registerKindOf<CheckBoxControl>("checkbox");
+    registerKindOf<LedControl>("led");
+    registerKindOf<NumericControl>("numeric");
+    registerKindOf<RingControl>("ring");
+    registerKindOf<TextControl>("text");
+    registerKindOf<TextBoxControl>("textbox");
+    registerKindOf<ColourControl>("color");
+    registerKindOf<PictureControl>("picture");
+    registerKindOf<DecorationControl>("decoration");
+    registerKindOf<LabelControl>("label");
     registerSplitterKind();
-    registerStripChartKind();
-    registerGraphKind();
     registerSelectorKind();
 }
 

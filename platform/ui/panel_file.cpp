@@ -73,6 +73,18 @@ bool optString(const QJsonObject &o, const char *key, QString *out, LoadContext 
     return true;
 }
 
+bool optArray(const QJsonObject &o, const char *key, QJsonArray *out, LoadContext &ctx) {
+    const QJsonValue v = o.value(keyName(key));
+    if (v.isUndefined())
+        return true;
+    if (!v.isArray()) {
+        ctx.error = QStringLiteral("\"%1\" is not an array").arg(keyName(key));
+        return false;
+    }
+    *out = v.toArray();
+    return true;
+}
+
 bool optBool(const QJsonObject &o, const char *key, bool *out, LoadContext &ctx) {
     const QJsonValue v = o.value(keyName(key));
     if (v.isUndefined())

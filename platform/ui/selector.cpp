@@ -10,16 +10,15 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-#include <cmath>
 #include <vector>
 
 namespace r6tui {
 
 namespace {
 
-class SelectorControl : public Control {
+class SelectorControl : public ItemValueControl {
 public:
-    using Control::Control;
+    using ItemValueControl::ItemValueControl;
     void create(QWidget *parent) override {
         row_ = new QWidget(parent);
         layout_ = new QHBoxLayout(row_);
@@ -47,24 +46,12 @@ public:
             }
         return UIE_BadValue;
     }
-    int setDouble(double v) override {
-        if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 2147483647.0)
-            return UIE_BadValue;
-        return setInt(static_cast<int>(v));
-    }
     int getInt(int *v) const override {
         const int i = group_->checkedId();
         if (i < 0)
             return UIE_BadIndex;
         *v = values_[static_cast<size_t>(i)];
         return UIE_NoError;
-    }
-    int getDouble(double *v) const override {
-        int i = 0;
-        const int r = getInt(&i);
-        if (r == UIE_NoError)
-            *v = i;
-        return r;
     }
     int itemCount(int *count) const override {
         *count = static_cast<int>(values_.size());
@@ -121,9 +108,6 @@ private:
 
 }  // namespace
 
-void registerSelectorKind() {
-    const QString kind = QStringLiteral("selector");
-    registerKind(kind, [kind](Panel *p, int id) { return std::unique_ptr<Control>(new SelectorControl(p, id, kind)); });
-}
+void registerSelectorKind() { registerKindOf<SelectorControl>("selector"); }
 
 }  // namespace r6tui

@@ -113,14 +113,9 @@ public:
             r.setWidth(kThickness);
         rect_ = r;
 
-        const QJsonValue attach = json.value(QLatin1String("attach"));
-        if (attach.isUndefined())
-            return true;
-        if (!attach.isArray()) {
-            ctx.error = QStringLiteral("\"attach\" is not an array");
+        QJsonArray list;
+        if (!json::optArray(json, "attach", &list, ctx))
             return false;
-        }
-        const QJsonArray list = attach.toArray();
         const QString nearName = horizontal_ ? QStringLiteral("above") : QStringLiteral("left");
         const QString farName = horizontal_ ? QStringLiteral("below") : QStringLiteral("right");
         for (int i = 0; i < list.size(); ++i) {
@@ -312,11 +307,7 @@ private:
     int dragOrigin_ = 0;
 };
 
-void registerSplitterKind() {
-    registerKind(QStringLiteral("splitter"), [](Panel *p, int id) {
-        return std::unique_ptr<Control>(new SplitterControl(p, id, QStringLiteral("splitter")));
-    });
-}
+void registerSplitterKind() { registerKindOf<SplitterControl>("splitter"); }
 
 namespace probe {
 int splitterDockCount(int panel, int splitter) {

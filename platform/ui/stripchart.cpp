@@ -486,11 +486,10 @@ private:
     long long replots_ = 0;
 };
 
-void registerStripChartKind() {
-    registerKind(QStringLiteral("stripchart"), [](Panel *p, int id) {
-        return std::unique_ptr<Control>(new StripChartControl(p, id, QStringLiteral("stripchart")));
-    });
-}
+namespace {
+// Registered when the program starts (ui_core.h, registerBuiltinKinds).
+const bool stripChartRegistered = (registerKindOf<StripChartControl>("stripchart"), true);
+}  // namespace
 
 namespace probe {
 int stripChartData(int panel, int control, int trace, std::vector<double> *keys, std::vector<double> *values) {

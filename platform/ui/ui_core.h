@@ -24,6 +24,7 @@
 #include <vector>
 
 class QLabel;
+class QPainter;
 
 namespace r6tui {
 
@@ -208,16 +209,35 @@ protected:
     QObject *inputBlocker_ = nullptr;
 };
 
+// A kind whose value is the int value of its chosen item (ring, selector): a
+// double sets it when it is a whole number within the int range; reading a
+// double gives the int.
+class ItemValueControl : public Control {
+public:
+    using Control::Control;
+    int setDouble(double v) override;
+    int getDouble(double *v) const override;
+};
+
 using ControlFactory = std::function<std::unique_ptr<Control>(Panel *, int)>;
 // Registry of control kinds by their panel-file name.
 void registerKind(const QString &kind, ControlFactory factory);
+// Registers the kind class T under the name.
+template <class T>
+void registerKindOf(const char *name) {
+    const QString kind = QString::fromLatin1(name);
+    registerKind(kind, [kind](Panel *p, int id) { return std::unique_ptr<Control>(new T(p, id, kind)); });
+}
 const ControlFactory *findKind(const QString &kind);
+// The kinds of the layer's base, registered at the first lookup; among them
+// those with a source file of their own (splitter.cpp, selector.cpp). The
+// graph and the strip chart (graph.cpp, stripchart.cpp) belong to the part
+// with QCustomPlot and register themselves when the program starts: that
+// part is linked as object files into every program of the whole layer, so
+// nothing of it is left out, and a program of the base alone (the CD menu)
+// refuses them as unknown kinds.
 void registerBuiltinKinds();
-// Kinds with a source file of their own (splitter.cpp, stripchart.cpp, graph.cpp,
-// selector.cpp).
 void registerSplitterKind();
-void registerStripChartKind();
-void registerGraphKind();
 void registerSelectorKind();
 
 // ---- panels -------------------------------------------------------------------
@@ -355,6 +375,9 @@ int lookupControlOf(int panel, int control, T **out) {
 // Panel holding the widget (its client area or a child of it), or null.
 Panel *panelOfWidget(const QWidget *w);
 int activePanel();
+// The window of the active panel when it is shown (the owner of popups and
+// dialogs), else null.
+QWidget *ownerWindow();
 void activate(int handle);
 // Called when a panel is hidden or discarded: when it was the active panel,
 // the most recently active panel still shown becomes active.
@@ -383,7 +406,8 @@ void installInputFilter();
 void shutdown();
 
 // Rendering of a panel as printed: its client area with the visible controls
-// and child panels.
+// and child panels, onto the painter or into an image.
+void paintPanel(QPainter &painter, Panel *p);
 QImage renderPanelImage(Panel *p);
 // True while a panel is drawn off the screen (an image, a print): controls
 // that show buffers on screen draw themselves afresh onto the target.

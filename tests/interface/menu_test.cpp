@@ -1,6 +1,6 @@
 // The unit's menu protocol against the simulated unit: the bytes sent with
 // the pauses asked between them, and the fields of the record that the
-// replies fill.
+// replies fill. How each line decodes is in decodage_test.cpp.
 #include "liaison.h"
 
 #include <cstring>
@@ -43,6 +43,8 @@ TEST_F(Liaison, MenuReadWhileDisconnectedSendsNothing) {
     EXPECT_EQ(texte(unite_->received()), "");
 }
 
+// The lines reach the record through the link; their decoding, line by line,
+// is in the tables of decodage_test.cpp.
 TEST_F(Liaison, MenuFillsTheRecord) {
     struct Cas {
         const char *nom;
@@ -64,22 +66,6 @@ TEST_F(Liaison, MenuFillsTheRecord) {
              o.frequency = 350;
          }),
          "KORVANEL", "4.2", "X-Z-R", 2, 3, 350},
-        {"another range, raw", opt([](r6tsim::Options &o) {
-             o.calibre = 5;
-             o.mode = 2;
-         }),
-         "KORVANEL", "4.2", "XYZB-", 0, 2, 100},
-        {"degrees", opt([](r6tsim::Options &o) { o.mode = 4; }), "KORVANEL", "4.2", "XYZB-", 1, 4, 100},
-        // Words longer than their field are cut, and what follows them is still read.
-        {"long maker word", opt([](r6tsim::Options &o) { o.makerWord = "ABCDEFGHIJKLMNOPQRST"; }),
-         "ABCDEFGHIJKLMNO", "4.2", "XYZB-", 1, 1, 100},
-        {"long version", opt([](r6tsim::Options &o) { o.version = "4.2.1-beta"; }), "KORVANEL",
-         "4.2.1-b", "XYZB-", 1, 1, 100},
-        // No " R-6T v" after the first word: the version keeps its old text.
-        {"two-word maker", opt([](r6tsim::Options &o) { o.makerWord = "ONE TWO"; }), "ONE", "old",
-         "XYZB-", 1, 1, 100},
-        {"no version", opt([](r6tsim::Options &o) { o.version = ""; }), "KORVANEL", "old", "XYZB-",
-         1, 1, 100},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -103,16 +89,6 @@ TEST_F(Liaison, MenuFillsTheRecord) {
         EXPECT_EQ(R6tErreur(), 0);
         CloseCom(aides::PORT_ESSAI);
     }
-}
-
-TEST_F(Liaison, MenuNumbersUnderACommaLocale) {
-    demarrerUnite();
-    ASSERT_TRUE(ouvrirPort());
-    aides::LocaleNumerique fr("fr_FR.UTF-8");
-    ASSERT_TRUE(fr.active()) << "the French locale is not installed";
-    R6tG.calibre = 9;
-    EXPECT_EQ(R6tComLireMenu(0), 1);
-    EXPECT_EQ(R6tG.calibre, 1);   // "1.5g"
 }
 
 TEST_F(Liaison, MenuWithoutEchoOrIdentity) {
@@ -387,7 +363,8 @@ TEST_F(Reglages, StartMeasuring) {
     }
 }
 
-// Acknowledgements the simulated unit does not give, from a scripted peer.
+// Acknowledgements the simulated unit does not give, from a scripted peer;
+// the words that are accepted or refused are in decodage_test.cpp.
 TEST_F(Liaison, BinaryStartWithABadAcknowledgement) {
     struct Cas {
         const char *nom, *surUn, *surS;
@@ -398,10 +375,7 @@ TEST_F(Liaison, BinaryStartWithABadAcknowledgement) {
     // A refused acknowledgement: ' ' and its pause; a missing one: the time-out.
     const Cas cas[] = {
         {"accepted", "1\r#R$", "#R$", "1S", "1S", "#R", true},
-        {"leading blanks", "1\r \r\n#R extra$", " #R$", "1S", "1S", "#R", true},
         {"another word", "1\r#X$", "", "1 ", "1 (0.2)", "#X", false},
-        {"a longer word", "1\r#Rx$", "", "1 ", "1 (0.2)", "#Rx", false},
-        {"word cut to its field", "1\r#RRRRRRRRRRRRRRRRRRRR$", "", "1 ", "1 (0.2)", "#RRRRRRRRRRRRRR", false},
         {"second one missing", "1\r#R$", "", "1S", "1S{1}", "#R", false},
     };
     for (const Cas &c : cas) {

@@ -1,5 +1,6 @@
 // Measurement streams: text lines, binary frames, their failure counting and
-// the stop of a measurement.
+// the stop of a measurement. How a line or a frame decodes is in
+// decodage_test.cpp.
 #include "liaison.h"
 
 #include <cmath>
@@ -34,6 +35,8 @@ protected:
     }
 };
 
+// A line read gives 1, whether or not it matches, and its values go into
+// R6tValG.
 TEST_F(Flux, TextLine) {
     aides::LigneScriptee &l = mesurer(1);
     valeurs(9, 9, 9, 9, 9);
@@ -46,47 +49,16 @@ TEST_F(Flux, TextLine) {
     EXPECT_NEAR(R6tValG[5], 1.00025, 5e-6);
     EXPECT_EQ(R6tValG[4], 0.0f);
     EXPECT_EQ(R6tValG[6], 0.0f);
-}
-
-// The unit's numbers use a point whatever the user's locale says.
-TEST_F(Flux, TextLineUnderACommaLocale) {
-    aides::LigneScriptee &l = mesurer(1);
-    aides::LocaleNumerique fr("fr_FR.UTF-8");
-    ASSERT_TRUE(fr.active()) << "the French locale is not installed";
-    ASSERT_TRUE(l.envoyer("X=0.25Y=-0.5Z=1.75B=3.95\r"));
+    // A line that begins in the middle of a measurement changes no value;
+    // the modulus is recomputed.
+    valeurs(3, 4, 0, 3.5f, 99);
+    ASSERT_TRUE(l.envoyer("02Z=1.00B=3.95\r"));
     EXPECT_EQ(R6tComLireMesure(0), 1);
-    EXPECT_FLOAT_EQ(R6tValG[0], 0.25f);
-    EXPECT_FLOAT_EQ(R6tValG[1], -0.5f);
-    EXPECT_FLOAT_EQ(R6tValG[2], 1.75f);
-    EXPECT_FLOAT_EQ(R6tValG[3], 3.95f);
-}
-
-TEST_F(Flux, LinesThatMatchInPart) {
-    aides::LigneScriptee &l = mesurer(1);
-    struct Cas {
-        const char *ligne;
-        float x, y, z, b;
-    };
-    // Values before each line: 3, 4, 0, 3.5; the modulus is recomputed each time.
-    const Cas cas[] = {
-        {"02Z=1.00B=3.95", 3, 4, 0, 3.5},             // begins in the middle of a measurement
-        {"X=0.5Y=oops", 0.5f, 4, 0, 3.5},
-        {"X=1Y=2Z=2", 1, 2, 2, 3.5},
-        {"X=0.6Y=0.8Z=0B=4.01\n", 0.6f, 0.8f, 0, 4.01f},
-        {"  X=1", 3, 4, 0, 3.5},
-        {"\xFF\x01garbage", 3, 4, 0, 3.5},
-    };
-    for (const Cas &c : cas) {
-        SCOPED_TRACE(c.ligne);
-        valeurs(3, 4, 0, 3.5f, 99);
-        ASSERT_TRUE(l.envoyer(std::string(c.ligne) + "\r"));
-        EXPECT_EQ(R6tComLireMesure(0), 1);
-        EXPECT_FLOAT_EQ(R6tValG[0], c.x);
-        EXPECT_FLOAT_EQ(R6tValG[1], c.y);
-        EXPECT_FLOAT_EQ(R6tValG[2], c.z);
-        EXPECT_FLOAT_EQ(R6tValG[3], c.b);
-        EXPECT_NEAR(R6tValG[5], std::sqrt(double(c.x) * c.x + double(c.y) * c.y + double(c.z) * c.z), 1e-5);
-    }
+    EXPECT_FLOAT_EQ(R6tValG[0], 3.0f);
+    EXPECT_FLOAT_EQ(R6tValG[1], 4.0f);
+    EXPECT_FLOAT_EQ(R6tValG[2], 0.0f);
+    EXPECT_FLOAT_EQ(R6tValG[3], 3.5f);
+    EXPECT_FLOAT_EQ(R6tValG[5], 5.0f);
 }
 
 TEST_F(Flux, NoLineNoValues) {
@@ -258,39 +230,6 @@ std::string octets(std::initializer_list<int> v) {
     return s;
 }
 
-TEST_F(Flux, FrameDecoding) {
-    aides::LigneScriptee &l = mesurer(3);
-    const int calib[6] = {32358, 410, 1000, 100, 0, 1000};
-    std::copy(calib, calib + 6, R6tG.calib);
-    struct Cas {
-        const char *nom;
-        std::string trame;
-        int nAxes, axes[3], frequence;
-        double out[8];
-    };
-    const Cas cas[] = {
-        {"one axis", octets({0x23, 0x40, 0x00, 0x0A, 0x80, 0x00, 0x55}), 1, {0, 0, 0}, 100,
-         {1.0, 0.5, 0.5, 0, 0, std::sqrt(1.5), 0, 0.1}},
-        {"X and Z", octets({0x23, 0x40, 0x01, 0x00, 0x7E, 0x66, 0x03, 0xE8, 0x00}), 2, {0, 2, 0}, 256,
-         {0.0, 0.5, 1.0, 0, 0, std::sqrt(1.25), 0, 1.0}},
-        {"three axes", octets({0x23, 0x40, 0xFF, 0xFF, 0x7E, 0x66, 0x03, 0x84, 0x07, 0xD0, 0xAA}), 3,
-         {0, 1, 2}, 65535, {0.0, -1.0, 2.0, 0, 0, std::sqrt(5.0), 0, 1.0}},
-    };
-    for (const Cas &c : cas) {
-        SCOPED_TRACE(c.nom);
-        R6tComDebutTrames();   // each frame the first of its stream
-        R6tBlocAcq acq{};
-        acq.nAxes = c.nAxes;
-        std::copy(c.axes, c.axes + 3, acq.axisIndex);
-        acq.frequency = c.frequence;
-        double out[8] = {0.5, 0.5, 0.5, 0, 0, 0, 0, 0};
-        ASSERT_TRUE(l.envoyer(c.trame));
-        ASSERT_EQ(R6tLectureBinaire(&acq, out), 1);
-        for (int i = 0; i < 8; ++i)
-            EXPECT_NEAR(out[i], c.out[i], 1e-6) << "slot " << i;
-    }
-}
-
 TEST_F(Flux, ThreeBadFramesInARow) {
     aides::LigneScriptee &l = mesurer(3);
     R6tBlocAcq acq{};
@@ -375,15 +314,6 @@ TEST_F(Flux, FramesNeedAMeasurementAndAFrameSize) {
         EXPECT_EQ(R6tComEchecsTrame(), (avant + 1) % 3);
         R6tDeplanter();
     }
-    // An axis index outside X, Y, Z writes no slot.
-    acq.nAxes = 1;
-    acq.axisIndex[0] = 7;
-    ASSERT_TRUE(l.envoyer(octets({0x23, 0x40, 0, 5, 0, 0, 0})));
-    double garde[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    EXPECT_EQ(R6tLectureBinaire(&acq, garde), 1);
-    EXPECT_DOUBLE_EQ(garde[7], 0.05);
-    EXPECT_DOUBLE_EQ(garde[5], std::sqrt(3.0));
-    EXPECT_EQ(garde[3], 1.0);
 }
 
 }  // namespace

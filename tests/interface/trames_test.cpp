@@ -2,7 +2,8 @@
 // of the unit's 16-bit counter: the counter's arithmetic, frames from a
 // scripted peer, frames and whole runs from the simulated unit with its
 // fault modes (bad frames, dropped bytes) and a counter that starts near
-// its wrap.
+// its wrap. Which frames are good and what they decode to is in the tables
+// of decodage_test.cpp.
 #include "liaison.h"
 
 #include <cmath>
@@ -117,16 +118,11 @@ TEST_F(TramesScriptees, FramesThatCannotBeMeasures) {
     };
     const Cas cas[] = {
         {"highest raw count", trame(101, {4095}), 1, true, 1.01},
-        {"lowest raw count", trame(101, {0}), 1, true, 1.01},
         {"raw count above 12 bits", trame(101, {4096}), 1, false, 0},
-        {"low byte in a high byte's place", trame(101, {0x2308}), 1, false, 0},
         {"last axis above 12 bits", trame(101, {2048, 2048, 0xF00A}), 3, false, 0},
         {"samples skipped", trame(140, {2048}), 1, true, 1.40},
-        {"largest step", trame(100 + PAS, {2048}), 1, true, (100 + PAS) / 100.0},
         {"step too large", trame(101 + PAS, {2048}), 1, false, 0},
         {"same counter", trame(100, {2048}), 1, false, 0},
-        {"counter back", trame(99, {2048}), 1, false, 0},
-        {"counter of a shifted frame", trame(0x2308, {2048}), 1, false, 0},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -159,7 +155,8 @@ TEST_F(TramesScriptees, FramesThatCannotBeMeasures) {
 }
 
 // The converter's top follows the unit's midpoint: a unit whose midpoint
-// stands at 32768 gives every 16-bit count, and none of its frames is refused.
+// stands at 32768 gives every 16-bit count, and none of its frames is refused
+// (decodage_test.cpp).
 TEST(BrutMax, FollowsTheMidpointOfEachAxis) {
     aides::configNeuve();
     struct Cas {
@@ -173,27 +170,6 @@ TEST(BrutMax, FollowsTheMidpointOfEachAxis) {
         }
     }
     EXPECT_EQ(R6tComBrutMax(3), 65535);
-}
-
-TEST_F(TramesScriptees, SixteenBitUnitKeepsEveryCount) {
-    aides::LigneScriptee &l = mesurer();
-    const int calib[6] = {32768, 6554, 32768, 6554, 32768, 6554};
-    std::copy(calib, calib + 6, R6tG.calib);
-    R6tBlocAcq acq{};
-    acq.nAxes = 3;
-    for (int k = 0; k < 3; ++k)
-        acq.axisIndex[k] = k;
-    acq.frequency = 100;
-    int compteur = 1;
-    for (int brut : {4096, 0x8000, 0xF00A, 0xFFFF, 0}) {
-        SCOPED_TRACE(brut);
-        double out[8] = {};
-        ASSERT_TRUE(l.envoyer(trame(compteur++, {brut, 0x8000, brut})));
-        EXPECT_EQ(R6tLectureBinaire(&acq, out), 1);
-        EXPECT_EQ(out[0], double(float((brut - 32768) / 6554.0)));
-        EXPECT_EQ(R6tComEchecsTrame(), 0);
-    }
-    EXPECT_EQ(R6tErreur(), 0);
 }
 
 // Three frames in a row that cannot be measures raise the error, as three

@@ -1,0 +1,30 @@
+// Display of the pending error: the error box, the disconnection it offers
+// for a communication error, the three-dimensional view hidden while it is up.
+#include "interface/R6tGere.h"
+
+#include "interface/R6tCom.h"
+#include "interface/R6tOgl.h"
+#include "platform/serial/serial.h"
+#include "support/KorGen.h"
+
+int R6tGererErreur(int panel) {
+    if (R6tErreurRsG != 0)
+        R6tFormerErreur(R6T_ERR_COM, R6T_TITRE_DEFAUT_COM, GetRS232ErrorString(R6tErreurRsG));
+    const int code = R6tErreur();
+    if (code == R6T_ERR_AUCUNE)
+        return 0;
+
+    R6t3dVisible(panel, 0);
+    if (code == R6T_ERR_COM) {
+        int r = KorAfficherErreur(panel, R6T_TITRE_DEFAUT_COM, R6tErreurTitre(), R6tErreurMessage(),
+                                  "__VALIDER", R6tG.connected == 1 ? 1 : 0, "__DECONNECTER");
+        if (r == 2)
+            R6tComQuitter(0);
+    } else if (code == R6T_ERR_IHM) {
+        KorAfficherErreur(panel, "DEFAUT INTERFACE R-6T", R6tErreurTitre(), R6tErreurMessage(),
+                          "__VALIDER", 0, "");
+    }
+    R6tDeplanter();
+    R6t3dVisible(panel, 1);
+    return 1;
+}
