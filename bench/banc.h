@@ -1,13 +1,12 @@
 // Scaffold of the benchmarks that run the program's windows: a program
-// directory of their own holding the panel files, made current, and a probe
-// panel whose button runs the bench's next step between two polls of the
-// program's loop (the scripted user clicks it).
+// directory of their own holding the panel files, made current, and the probe
+// panel (testing/sonde.h) whose button runs the bench's next step between two
+// polls of the program's loop.
 #pragma once
 
-#include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -16,8 +15,7 @@
 #include <unistd.h>
 
 #include "interface/R6tAccueil.h"
-#include "platform/ui/scripted_user.h"
-#include "platform/ui/ui.h"
+#include "testing/sonde.h"
 
 namespace banc {
 
@@ -29,9 +27,9 @@ public:
     }
 
     // A new folder below /tmp named after `nom` with the panel files beside
-    // the bench, made current; the program's callbacks and the probe's
-    // registered, the probe panel (at `gaucheSonde` on the screen) shown.
-    // False when the folder cannot be made.
+    // the bench, made current; the program's callbacks registered, the probe
+    // panel (at `gaucheSonde` on the screen) shown. False when the folder
+    // cannot be made.
     bool ouvrir(const char *nom, int gaucheSonde = 0) {
         binaire_ = std::filesystem::canonical("/proc/self/exe").parent_path().string();
         std::string modele = "/tmp/" + std::string(nom) + "-XXXXXX";
@@ -41,31 +39,23 @@ public:
         std::error_code ec;
         for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir"})
             std::filesystem::copy_file(binaire_ + "/" + f, dossier_ + "/" + f, ec);
-        std::ofstream(dossier_ + "/" + kSonde)
-            << "{ \"panels\": [ { \"number\": 1, \"title\": \"Sonde\", \"width\": 120, \"height\": 44, \"top\": 0,"
-               " \"left\": "
-            << gaucheSonde
-            << ", \"controls\": [ { \"id\": 5, \"kind\": \"button\", \"label\": \"Sonde\", \"left\": 8,"
-               " \"top\": 6, \"width\": 100, \"height\": 30, \"callback\": \"BancSonde\" } ] } ] }\n";
         R6tEnregistrerRappels();
-        RegisterCtrlCallback("BancSonde", &Banc::rappel);
-        sonde_ = LoadPanel(0, kSonde, 1);
-        DisplayPanel(sonde_);
+        sonde_ = std::make_unique<testsonde::Sonde>(gaucheSonde, 0);
+        sonde_->afficher();
         return true;
     }
 
     // Queues a step: it runs inside the poll that takes the probe's click.
-    void puis(std::function<void()> f) {
-        etapes_.push_back(std::move(f));
-        ScriptedUser::Click(kSonde, 1, 5);
-    }
+    void puis(std::function<void()> f) { sonde_->puis(std::move(f)); }
 
     // Drops the steps not yet run (after ScriptedUser::Reset).
-    void vider() { etapes_.clear(); }
+    void vider() { sonde_->vider(); }
 
     // The probe discarded, the folder and all it holds removed.
     void fermer() {
-        DiscardPanel(sonde_);
+        if (sonde_)
+            sonde_->fermer();
+        sonde_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dossier_, ec);
     }
@@ -74,21 +64,8 @@ public:
     const std::string &dossier() const { return dossier_; }
 
 private:
-    static constexpr const char *kSonde = "BancSonde.uir";
-
-    static int rappel(int, int, int event, void *, int, int) {
-        auto &q = instance().etapes_;
-        if (event == EVENT_COMMIT && !q.empty()) {
-            auto f = std::move(q.front());
-            q.pop_front();
-            f();
-        }
-        return 0;
-    }
-
     std::string binaire_, dossier_;
-    int sonde_ = 0;
-    std::deque<std::function<void()>> etapes_;
+    std::unique_ptr<testsonde::Sonde> sonde_;
 };
 
 inline void puis(std::function<void()> f) { Banc::instance().puis(std::move(f)); }

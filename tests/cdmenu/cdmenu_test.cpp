@@ -1,6 +1,7 @@
 // Shared pieces of the CD menu's tests.
 #include "cdmenu_test.h"
 
+#include "common/runtime_main.h"
 #include "platform/toolbox/toolbox.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
@@ -58,6 +59,40 @@ void waitViewerIdle() {
 }
 
 }  // namespace
+
+const std::string &scratch() { return testmain::scratchDir(); }
+const std::string &runDir() {
+    static const std::string d = scratch() + "/run";
+    return d;
+}
+const std::string &cdDir() {
+    static const std::string d = scratch() + "/CD R-6T";
+    return d;
+}
+
+// The viewer records each document it is given, one per line; it is the
+// desktop's default for documents and folders in the XDG home.
+void installViewer() {
+    const std::string handler = scratch() + "/viewer/handler.sh";
+    writeFile(handler, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + scratch() +
+                           "/viewer/opened'; done\n");
+    chmod(handler.c_str(), 0755);
+    writeFile(scratch() + "/xdg/data/applications/r6t-test-viewer.desktop",
+              "[Desktop Entry]\nType=Application\nName=R6t test viewer\nExec=" + handler +
+                  " %f\nMimeType=application/pdf;inode/directory;\n");
+    writeFile(scratch() + "/xdg/config/mimeapps.list",
+              "[Default Applications]\napplication/pdf=r6t-test-viewer.desktop\n"
+              "inode/directory=r6t-test-viewer.desktop\n");
+}
+
+void makeTree() {
+    std::filesystem::create_directories(runDir());
+    if (!testmain::copyPanelFile(MENUCD_FICHIER, runDir()))
+        testmain::fatal("a panel file is missing");
+    writeFile(cdDir() + MENUCD_MANUEL, "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
+    if (chdir(runDir().c_str()) != 0)
+        testmain::fatal("cannot enter the scratch directory");
+}
 
 std::vector<std::string> viewerCalls(size_t count) {
     std::vector<std::string> got = readLines(viewerRecord());

@@ -1,6 +1,8 @@
 // Shared pieces of the CD menu's tests: a scratch tree of the test program's
 // own, the default viewer replaced by a recording script, installers that
 // wait for the test, and bounded loops over the menu's passes.
+// The test program runs in the scratch directory with an XDG home of its own
+// (common/runtime_main.h); installViewer() and makeTree() prepare it.
 #pragma once
 
 #include "cdmenu/R6tMenuCDMenu.h"
@@ -10,13 +12,22 @@
 
 namespace cdmenutest {
 
-// The scratch directory: the current directory of the tests. It holds the
-// panel file and the installer ("Installer_Interface_R-6T/Volume/setup.exe").
+// The run directory of the scratch tree: the current directory of the tests.
+// It holds the panel file and the installer
+// ("Installer_Interface_R-6T/Volume/setup.exe").
 const std::string &runDir();
 // A CD's program directory with "Professeur" and the manual in it (its name
 // holds a space); the installer is not in it.
 const std::string &cdDir();
+// The scratch tree (the test program's scratch directory).
 const std::string &scratch();
+
+// Before the start-up: the default viewer of documents and folders is a
+// script that records what it is given.
+void installViewer();
+// Once the run-time is up: the run directory with the panel file, the CD
+// directory with the manual; the run directory made current.
+void makeTree();
 
 // Documents given to the default viewer since the last clearViewer(), in
 // order, once `count` of them have arrived (at most ~10 s).

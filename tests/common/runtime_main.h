@@ -1,56 +1,85 @@
-// Main of a test program of the program modules: the application is created
-// once, through the run-time start-up, on a virtual display of the program's
-// own, and the panel files are found in the current directory.
+// Main of every test program: the application is created once, through the
+// run-time start-up, on a virtual display of the program's own, and the panel
+// files are found in the current directory (the built panels' directory, or
+// a scratch directory holding copies of them beside the tests' own). A
+// scripted action that cannot be played fails the run after 60 s instead of
+// hanging it; death tests run the program again instead of forking a process
+// that holds the window-system connection.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-
-#include <unistd.h>
-
-#include "common/virtual_display.h"
-#include "platform/util/util.h"
+#include <utility>
+#include <vector>
 
 namespace testmain {
 
-class Environment : public ::testing::Environment {
+// What a test program needs beyond that.
+class Program {
 public:
-    Environment(const char *name, void (*afterStart)()) : afterStart_(afterStart) {
-        std::snprintf(arg0_, sizeof arg0_, "%s", name);
+    explicit Program(const char *name) : name_(name) {}
+
+    // A scratch directory below /tmp of the program's own, removed at the
+    // end, made current in place of the panels' directory; the panel files
+    // named are copied into it.
+    Program &scratch(std::vector<std::string> panelCopies = {}) {
+        scratch_ = true;
+        copies_ = std::move(panelCopies);
+        return *this;
     }
-    void SetUp() override {
-        char *argv[] = {arg0_, nullptr};
-        // Without the application no test can run: fail, rather than skip them all.
-        testdisplay::start();
-        if (InitRunTime(1, argv) != 1) {
-            std::fprintf(stderr, "no window system: run the tests under xvfb-run -a\n");
-            testdisplay::stop();
-            std::exit(1);
-        }
-        const std::string built = std::string(R6T_BIN_DIR) + "/FKorGen.uir";
-        const char *dir = access(built.c_str(), R_OK) == 0 ? R6T_BIN_DIR : R6T_PANEL_DIR;
-        ASSERT_EQ(chdir(dir), 0) << dir;
-        if (afterStart_)
-            afterStart_();
+    // HOME and the XDG folders inside the scratch directory ("home",
+    // "xdg/config", "xdg/data", "xdg/runtime"), no desktop of the machine's:
+    // what the desktop opens goes by the settings the tests write there.
+    Program &xdgHome() {
+        xdgHome_ = true;
+        return *this;
     }
-    void TearDown() override {
-        CloseRunTime();
-        testdisplay::stop();
+    // Runs before the display and the start-up (the scratch directory and
+    // the XDG home made), for the environment the application should see.
+    Program &beforeStart(void (*f)()) {
+        beforeStart_ = f;
+        return *this;
+    }
+    // Runs once the run-time is up and the directory current.
+    Program &afterStart(void (*f)()) {
+        afterStart_ = f;
+        return *this;
     }
 
 private:
-    char arg0_[64];
-    void (*afterStart_)();
+    friend class Environment;
+    friend int run(int argc, char **argv, const Program &p);
+    const char *name_;
+    bool scratch_ = false, xdgHome_ = false;
+    std::vector<std::string> copies_;
+    void (*beforeStart_)() = nullptr;
+    void (*afterStart_)() = nullptr;
 };
 
-// Runs the tests of the program `name`; afterStart runs once the run-time is up.
-inline int run(int argc, char **argv, const char *name, void (*afterStart)() = nullptr) {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new Environment(name, afterStart));
-    return RUN_ALL_TESTS();
-}
+// Runs the program's tests; or, started as `program OPTION ARG...` with the
+// option of a child mode, that mode.
+int run(int argc, char **argv, const Program &p);
+
+// A mode in which the program is the child process of one of its tests:
+// started as `program OPTION ARG...`, it runs `mode(argc, argv)` (argv[1] is
+// the option) instead of the tests and ends with its result. Declared as a
+// static object beside the test that starts the child.
+class ChildMode {
+public:
+    ChildMode(const char *option, int (*mode)(int argc, char **argv));
+};
+
+// The scratch directory ("" without one).
+const std::string &scratchDir();
+// The test program's own path, for child processes.
+const std::string &programPath();
+// The directory of the program's panel files: the built ones, else their
+// sources.
+std::string panelDir();
+// Copies the panel file `name` from the sources into dir; false when it
+// cannot.
+bool copyPanelFile(const std::string &name, const std::string &dir);
+// Ends the program with an error before its tests run: a failed set-up would
+// otherwise only mark every test skipped.
+[[noreturn]] void fatal(const std::string &what);
 
 }  // namespace testmain

@@ -1,7 +1,6 @@
 // Acquisitions: the settings dialog with its callbacks, and the run against
 // the simulated unit (counts, stop button, axes, the unit's own frequency,
 // the ways a run ends).
-#include "lecteur.h"
 #include "liaison.h"
 
 #include <cmath>
@@ -17,8 +16,8 @@ namespace {
 
 using aides::attribut;
 using aides::journal;
-using aides::Lecteur;
 using aides::Liaison;
+using aides::sonde;
 using aides::valeurInt;
 using aides::valeurReel;
 
@@ -31,13 +30,15 @@ protected:
         R6tDynEnregistrer();
         ScriptedUser::Reset();
         ScriptedUser::SetTimeout(60);
-        Lecteur::instance().vider();
+        sonde().vider();
         R6tQuitG = 0;
         parent_ = NewPanel(0, "Acquisition", 60, 60, 420, 640);
         ASSERT_GT(parent_, 0);
         DisplayPanel(parent_);
     }
     void TearDown() override {
+        EXPECT_EQ(sonde().restantes(), 0) << "a probe step did not run";
+        sonde().vider();
         DiscardPanel(parent_);
         ScriptedUser::Reset();
         SetWaitCursor(0);
@@ -356,15 +357,15 @@ TEST_F(Acquisition, DialogCallbacksAndCancel) {
         vus.push_back({valeurInt(p, 9), valeurInt(p, 8), valeurInt(p, 7), valeurInt(p, 3),
                        attribut(p, 3, ATTR_MAX_VALUE), valeurInt(p, 4), valeurInt(p, 12), valeurReel(p, 5)});
     };
-    Lecteur &l = Lecteur::instance();
-    l.lire(lire);                         // as opened
+    testsonde::Sonde &l = sonde();
+    l.puis(lire);                         // as opened
     ScriptedUser::Click(UIR, 7, 8);       // Y on: three axes
-    l.lire(lire);
+    l.puis(lire);
     ScriptedUser::Click(UIR, 7, 9);       // X off
     ScriptedUser::Click(UIR, 7, 7);       // Z off: Y alone
-    l.lire(lire);
+    l.puis(lire);
     ScriptedUser::Type(UIR, 7, 4, "1000\n");
-    l.lire(lire);
+    l.puis(lire);
     ScriptedUser::Click(UIR, 7, 6);       // cancel
 
     EXPECT_EQ(R6tAcqEnvDialogue(parent_), 0);

@@ -1,5 +1,9 @@
-// Helpers shared by the interface tests.
+// Helpers shared by the interface tests: scratch directories and files,
+// the numeric locale, controls read now, the probe (testing/sonde.h) with the
+// error boxes read through it, a parent panel for dialogs.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <clocale>
@@ -14,7 +18,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ui/scripted_user.h"
+#include "platform/ui/ui.h"
+#include "testing/sonde.h"
+
 namespace aides {
+
+using testsonde::sonde;
 
 // A fresh directory under /tmp, removed with its files.
 class DossierTemp {
@@ -112,5 +122,110 @@ private:
 inline bool ecrireTexte(const std::string &path, const std::string &texte) {
     return ecrireFichier(path, std::vector<uint8_t>(texte.begin(), texte.end()));
 }
+
+// Values and attributes of a control or a panel, read now (-12345 for a
+// number that cannot be read).
+inline int valeurInt(int panel, int control) {
+    int v = -12345;
+    GetCtrlVal(panel, control, &v);
+    return v;
+}
+inline double valeurReel(int panel, int control) {
+    double v = -12345.0;
+    GetCtrlVal(panel, control, &v);
+    return v;
+}
+inline std::string valeurTexte(int panel, int control) {
+    char buf[8192] = "";
+    GetCtrlVal(panel, control, buf);
+    return buf;
+}
+inline std::string libelle(int panel, int control) {
+    char buf[256] = "";
+    GetCtrlAttribute(panel, control, ATTR_LABEL_TEXT, buf);
+    return buf;
+}
+inline int attribut(int panel, int control, int attribute) {
+    int v = -12345;
+    GetCtrlAttribute(panel, control, attribute, &v);
+    return v;
+}
+inline int attributPanneau(int panel, int attribute) {
+    int v = -12345;
+    GetPanelAttribute(panel, attribute, &v);
+    return v;
+}
+// The labels of a list control's items, in order.
+inline std::vector<std::string> elements(int panel, int control) {
+    std::vector<std::string> r;
+    int n = 0;
+    GetNumListItems(panel, control, &n);
+    for (int i = 0; i < n; ++i) {
+        char b[256] = "";
+        GetLabelFromIndex(panel, control, i, b);
+        r.push_back(b);
+    }
+    return r;
+}
+
+// A top-level panel of 1000 x 740 with one button (control 2), standing for
+// the main panel under a dialog; discarded by the caller.
+inline int chargerParent() {
+    static DossierTemp dossier;
+    static const std::string fichier = [] {
+        const std::string f = dossier.fichier("FParent.uir");
+        ecrireTexte(f, "{ \"panels\": [\n"
+                       "  { \"number\": 1, \"title\": \"Parent\", \"width\": 1000, \"height\": 740, \"top\": 30,\n"
+                       "    \"left\": 20, \"controls\": [ { \"id\": 2, \"kind\": \"button\", \"label\": \"Bouton\",\n"
+                       "      \"left\": 700, \"top\": 680, \"width\": 100, \"height\": 30 } ] } ] }\n");
+        return f;
+    }();
+    const int p = LoadPanel(0, fichier.c_str(), 1);
+    EXPECT_GT(p, 0) << GetUIErrorString(p);
+    return p;
+}
+
+// An error box of FKorGen.uir as it stood when read.
+struct BoiteErreur {
+    std::string entete, message, detail, bouton3, bouton2;
+    int bouton2Visible = -1;
+};
+
+// The error box that is up, read now (empty when there is none).
+inline BoiteErreur lireBoite() {
+    BoiteErreur b;
+    const int boite = ScriptedUser::FindPanel("FKorGen.uir", 1);
+    if (boite > 0) {
+        b.entete = valeurTexte(boite, 6);
+        b.message = valeurTexte(boite, 7);
+        b.detail = valeurTexte(boite, 8);
+        b.bouton3 = libelle(boite, 3);
+        b.bouton2 = libelle(boite, 2);
+        GetCtrlAttribute(boite, 2, ATTR_VISIBLE, &b.bouton2Visible);
+    }
+    return b;
+}
+
+// Error boxes read inside their loop: a probe step reads the box, then the
+// scripted user clicks the box's button.
+class Boites {
+public:
+    static Boites &instance() {
+        static Boites b;
+        return b;
+    }
+    // Queues the reading of the next error box, then a click on its button
+    // (3 or 2).
+    void lireEtFermer(int bouton) {
+        sonde().puis([this] { lues_.push_back(lireBoite()); });
+        ScriptedUser::Click("FKorGen.uir", 1, bouton);
+    }
+    std::vector<BoiteErreur> &lues() { return lues_; }
+    // Every queued action was played, every probe step run.
+    static bool toutJoue() { return ScriptedUser::Pending() == 0 && sonde().restantes() == 0; }
+
+private:
+    std::vector<BoiteErreur> lues_;
+};
 
 }  // namespace aides

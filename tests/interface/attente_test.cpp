@@ -4,7 +4,6 @@
 // the scripted peer when a command byte arrives, before the peer answers:
 // the program waits for that answer and touches no window meanwhile.
 #include "liaison.h"
-#include "sonde.h"
 
 #include <mutex>
 #include <string>
@@ -13,7 +12,8 @@
 namespace {
 
 using aides::Liaison;
-using aides::Sonde;
+using aides::Boites;
+using aides::sonde;
 
 const char KOR[] = "FKorGen.uir";
 enum { KOR_ATTENTE = 4, KOR_ATTENTE_TEXTE = 3 };
@@ -31,7 +31,8 @@ protected:
     void SetUp() override {
         Liaison::SetUp();
         ScriptedUser::Reset();
-        Sonde::instance().lues().clear();
+        Boites::instance().lues().clear();
+        sonde().vider();
         fichier_ = dossier_.fichier("FParent.uir");
         ASSERT_TRUE(aides::ecrireTexte(fichier_,
                                        "{ \"panels\": [ { \"number\": 1, \"title\": \"Parent\", \"top\": 60,"
@@ -41,7 +42,7 @@ protected:
         DisplayPanel(parent_);
     }
     void TearDown() override {
-        EXPECT_TRUE(Sonde::toutJoue()) << "a box that was expected did not show";
+        EXPECT_TRUE(Boites::toutJoue()) << "a box that was expected did not show";
         ScriptedUser::Reset();
         if (parent_ > 0)
             DiscardPanel(parent_);
@@ -152,11 +153,11 @@ TEST_F(Attente, RefusedIdentity) {
 
 TEST_F(Attente, FailedConnectionAndItsErrorBox) {
     aides::brancher(aides::PORT_ESSAI, "/nonexistent/r6t-port");
-    Sonde::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(3);
     R6tComInit(parent_);
     EXPECT_EQ(R6tG.connected, 0);
-    ASSERT_EQ(Sonde::instance().lues().size(), 1u);
-    EXPECT_EQ(Sonde::instance().lues()[0].message, "Adressage port de commnication incorrect.");
+    ASSERT_EQ(Boites::instance().lues().size(), 1u);
+    EXPECT_EQ(Boites::instance().lues()[0].message, "Adressage port de commnication incorrect.");
     toutFerme();
 }
 

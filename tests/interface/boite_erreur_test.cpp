@@ -1,28 +1,29 @@
 // Showing the pending error in the error box, as the user sees and answers it.
 #include "liaison.h"
-#include "sonde.h"
 
 namespace {
 
 using aides::Liaison;
 using aides::PORT_ESSAI;
-using aides::Sonde;
+using aides::Boites;
+using aides::sonde;
 
 class BoiteErreur : public Liaison {
 protected:
     void SetUp() override {
         Liaison::SetUp();
         ScriptedUser::Reset();
-        Sonde::instance().lues().clear();
+        Boites::instance().lues().clear();
+        sonde().vider();
     }
     void TearDown() override {
-        EXPECT_TRUE(Sonde::toutJoue()) << "a box that was expected did not show";
+        EXPECT_TRUE(Boites::toutJoue()) << "a box that was expected did not show";
         ScriptedUser::Reset();
         Liaison::TearDown();
     }
     const aides::BoiteErreur &boite(size_t i = 0) {
         static const aides::BoiteErreur vide;
-        auto &l = Sonde::instance().lues();
+        auto &l = Boites::instance().lues();
         EXPECT_GT(l.size(), i) << "no box read";
         return l.size() > i ? l[i] : vide;
     }
@@ -32,7 +33,7 @@ const char DEFAUT_COM[] = "DEFAUT DE COMMUNICATION AVEC R-6T";
 
 TEST_F(BoiteErreur, SerialErrorCodeBecomesACommunicationError) {
     R6tErreurRsG = RS232_Timeout;
-    Sonde::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(3);
     EXPECT_EQ(R6tGererErreur(0), 1);
     EXPECT_EQ(boite().entete, DEFAUT_COM);
     EXPECT_EQ(boite().message, DEFAUT_COM);
@@ -49,7 +50,7 @@ TEST_F(BoiteErreur, TheFirstErrorIsShown) {
     R6tFormerErreur(R6T_ERR_IHM, "Mode mesures inconnu !", "");
     R6tFormerErreur(R6T_ERR_COM, "second", "second message");
     R6tErreurRsG = RS232_PortLost;   // lost with the second, unseen
-    Sonde::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(3);
     EXPECT_EQ(R6tGererErreur(0), 1);
     EXPECT_EQ(boite().entete, "DEFAUT INTERFACE R-6T");
     EXPECT_EQ(boite().message, "Mode mesures inconnu !");
@@ -63,7 +64,7 @@ TEST_F(BoiteErreur, ConnectedUnitCanBeDisconnected) {
     demarrerUnite();
     connecterUnite();
     R6tFormerErreur(R6T_ERR_COM, "DEFAUT COMMUNICATION : Compte rendu réponse inconnu !", "détail");
-    Sonde::instance().lireEtFermer(2);
+    Boites::instance().lireEtFermer(2);
     EXPECT_EQ(R6tGererErreur(0), 1);
     EXPECT_EQ(boite().entete, DEFAUT_COM);
     EXPECT_EQ(boite().message, "DEFAUT COMMUNICATION : Compte rendu réponse inconnu !");
@@ -81,7 +82,7 @@ TEST_F(BoiteErreur, ValidatingKeepsTheConnection) {
     demarrerUnite();
     connecterUnite();
     R6tFormerErreur(R6T_ERR_COM, "titre", "message");
-    Sonde::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(3);
     EXPECT_EQ(R6tGererErreur(0), 1);
     EXPECT_EQ(boite().bouton2Visible, 1);
     EXPECT_EQ(R6tG.connected, 1);
@@ -95,7 +96,7 @@ TEST_F(BoiteErreur, InterfaceErrorNeverOffersToDisconnect) {
     demarrerUnite();
     connecterUnite();
     R6tFormerErreur(R6T_ERR_IHM, "SAUVEGARDE MESURES :", "fichier");
-    Sonde::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(3);
     EXPECT_EQ(R6tGererErreur(0), 1);
     EXPECT_EQ(boite().entete, "DEFAUT INTERFACE R-6T");
     EXPECT_EQ(boite().message, "SAUVEGARDE MESURES :");

@@ -1,7 +1,6 @@
 // The connection: attempts, identity and version test, start-up settings,
 // failure dialog, disconnection.
 #include "liaison.h"
-#include "sonde.h"
 
 #include <atomic>
 #include <cstring>
@@ -14,7 +13,8 @@ using aides::journal;
 using aides::Liaison;
 using aides::PORT_ESSAI;
 using aides::recu;
-using aides::Sonde;
+using aides::Boites;
+using aides::sonde;
 using aides::texte;
 
 // The start-up settings of a unit with the defaults of the simulated one
@@ -30,10 +30,11 @@ protected:
     void SetUp() override {
         Liaison::SetUp();
         ScriptedUser::Reset();
-        Sonde::instance().lues().clear();
+        Boites::instance().lues().clear();
+        sonde().vider();
     }
     void TearDown() override {
-        EXPECT_TRUE(Sonde::toutJoue()) << "a box that was expected did not show";
+        EXPECT_TRUE(Boites::toutJoue()) << "a box that was expected did not show";
         ScriptedUser::Reset();
         Liaison::TearDown();
     }
@@ -50,11 +51,11 @@ const char ENTETE_DEFAUT_INIT[] = "DEFAUT INITIALISATION COMMUNICATION R-6T :";
 
 TEST_F(Connexion, PortWithNoDevice) {
     aides::brancher(PORT_ESSAI, "/nonexistent/r6t-port");
-    Sonde::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(3);
     R6tComInit(0);
     EXPECT_EQ(R6tG.connected, 0);
-    ASSERT_EQ(Sonde::instance().lues().size(), 1u);
-    const aides::BoiteErreur &b = Sonde::instance().lues()[0];
+    ASSERT_EQ(Boites::instance().lues().size(), 1u);
+    const aides::BoiteErreur &b = Boites::instance().lues()[0];
     EXPECT_EQ(b.entete, ENTETE_DEFAUT_INIT);
     EXPECT_EQ(b.message, "Adressage port de commnication incorrect.");
     EXPECT_EQ(b.detail, "");
@@ -70,7 +71,7 @@ TEST_F(Connexion, SilentUnitIsTriedThreeTimes) {
     o.silent = true;
     demarrerUnite(o);
     R6tG.measuring = 1;
-    Sonde::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(3);
     R6tComInit(0);
     EXPECT_EQ(R6tG.connected, 0);
     EXPECT_EQ(R6tG.measuring, 0);
@@ -78,8 +79,8 @@ TEST_F(Connexion, SilentUnitIsTriedThreeTimes) {
     // the box closed with no pause.
     EXPECT_EQ(journal(), "M{1}M{1}M{1}(0)");
     EXPECT_EQ(recu(*unite_), "MMM");
-    ASSERT_EQ(Sonde::instance().lues().size(), 1u);
-    const aides::BoiteErreur &b = Sonde::instance().lues()[0];
+    ASSERT_EQ(Boites::instance().lues().size(), 1u);
+    const aides::BoiteErreur &b = Boites::instance().lues()[0];
     EXPECT_EQ(b.entete, ENTETE_DEFAUT_INIT);
     EXPECT_EQ(b.message, "Port de communication (COM 7) correct ... mais R-6T ne repond pas ?");
     EXPECT_EQ(b.detail,
@@ -121,7 +122,7 @@ TEST_F(Connexion, SuccessAtTheSecondAttempt) {
 
     EXPECT_EQ(R6tG.connected, 1);
     EXPECT_EQ(R6tErreur(), 0);
-    EXPECT_TRUE(Sonde::instance().lues().empty());
+    EXPECT_TRUE(Boites::instance().lues().empty());
     // One time-out at the first attempt; the start-up settings ran once.
     EXPECT_EQ(journal(), "M{1}" "M(0)" + REGLAGES_DEFAUT);
     const size_t n = r6tutil::probe::journalByteCount();
@@ -153,7 +154,7 @@ TEST_F(Connexion, StartUpSettingsInOrder) {
     EXPECT_EQ(R6tG.aff.yMax, 2.0);   // the Y scale follows the range
     EXPECT_EQ(R6tG.aff.yMin, -2.0);
     EXPECT_EQ(R6tErreur(), 0);
-    EXPECT_TRUE(Sonde::instance().lues().empty());
+    EXPECT_TRUE(Boites::instance().lues().empty());
 }
 
 TEST_F(Connexion, StartUpSettingsOnlyWhereTheyDiffer) {
@@ -222,7 +223,7 @@ TEST_F(Connexion, IdentityAndVersionTest) {
         R6tG.connected = 0;
         R6tDeplanter();
     }
-    EXPECT_TRUE(Sonde::instance().lues().empty());
+    EXPECT_TRUE(Boites::instance().lues().empty());
 }
 
 TEST_F(Connexion, PendingErrorSkipsTheMenuRead) {

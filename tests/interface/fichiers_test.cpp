@@ -1,7 +1,6 @@
 // Acquisition files: the record's file image, title lines, the comment
 // dialog, save, load and the text export.
-#include "lecteur.h"
-#include "sonde.h"
+#include "aides.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +30,8 @@
 namespace {
 
 using aides::DossierTemp;
-using aides::Lecteur;
-using aides::Sonde;
+using aides::Boites;
+using aides::sonde;
 using testtube::TubeBloquant;
 
 const char UIR[] = "FR6t_FR.uir";
@@ -125,20 +124,20 @@ protected:
     void SetUp() override {
         ScriptedUser::Reset();
         ScriptedUser::SetTimeout(60);
-        Sonde::instance().lues().clear();
-        Lecteur::instance().vider();
+        Boites::instance().lues().clear();
+        sonde().vider();
         R6tDeplanter();
         R6tG.connected = 0;
         m = nouveau();
     }
     void TearDown() override {
-        EXPECT_TRUE(Sonde::toutJoue()) << "a box that was expected did not show";
+        EXPECT_TRUE(Boites::toutJoue()) << "a box that was expected did not show";
         ScriptedUser::Reset();
         R6tDeplanter();
     }
     // The one error box read, with its texts.
     void boiteLue(const char *entete, const std::string &message) {
-        auto &l = Sonde::instance().lues();
+        auto &l = Boites::instance().lues();
         ASSERT_EQ(l.size(), 1u);
         EXPECT_EQ(l[0].entete, entete);
         EXPECT_EQ(l[0].message, message);
@@ -259,7 +258,7 @@ TEST_P(ChargementRefuse, LeavesTheRecordWhole) {
     auto copie = nouveau();
     std::memcpy(copie.get(), m.get(), sizeof *m);
 
-    Sonde::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(3);
     EXPECT_EQ(R6tAcqCharger(chemin.c_str(), m.get()), 0);
     boiteLue("Charger mesures :", "Fichier " + chemin + " " + c.message);
     EXPECT_EQ(std::memcmp(copie.get(), m.get(), sizeof *m), 0);
@@ -311,7 +310,7 @@ TEST_F(Fichiers, TextsWithoutTerminatorAreCutAtTheirField) {
 
 TEST_F(Fichiers, SaveIntoAFolderThatRefusesIt) {
     const std::string chemin = dossier.fichier("absent/essai.r6tcq");
-    Sonde::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(3);
     R6tAcqSauver(chemin.c_str(), m.get());
     boiteLue("Sauver mesures :", "Problème ouverture fichier ?");
     erreurExport();
@@ -341,7 +340,7 @@ TEST_F(Fichiers, SaveOntoAFullDiskKeepsTheOldFiles) {
     lim.rlim_cur = 1 << 20;
     lim.rlim_max = limAvant.rlim_max;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
-    Sonde::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(3);
     R6tAcqSauver(chemin.c_str(), m.get());
     setrlimit(RLIMIT_FSIZE, &limAvant);
     sigaction(SIGXFSZ, &avant, nullptr);
@@ -382,7 +381,7 @@ TEST_F(Fichiers, PipeOrDirectoryInPlaceOfAFile) {
     for (bool tube : {false, true}) {
         SCOPED_TRACE(tube ? "pipe" : "directory");
         ASSERT_EQ(tube ? mkfifo(acq.c_str(), 0644) : mkdir(acq.c_str(), 0755), 0);
-        Sonde::instance().lireEtFermer(3);
+        Boites::instance().lireEtFermer(3);
         TubeBloquant attente(acq);
         EXPECT_EQ(R6tAcqCharger(acq.c_str(), m.get()), 0);
         EXPECT_FALSE(attente.fin()) << "the load waited on the pipe";
@@ -396,7 +395,7 @@ TEST_F(Fichiers, PipeOrDirectoryInPlaceOfAFile) {
 
     // Saving onto the pipe: the error box, and the export is written.
     {
-        Sonde::instance().lireEtFermer(3);
+        Boites::instance().lireEtFermer(3);
         TubeBloquant attente(acq);
         R6tAcqSauver(acq.c_str(), m.get());
         EXPECT_FALSE(attente.fin()) << "the save waited on the pipe";
@@ -423,7 +422,7 @@ TEST_F(Fichiers, PipeOrDirectoryInPlaceOfAFile) {
 
 TEST_F(Fichiers, PathShorterThanFiveCharacters) {
     for (const char *chemin : {"/tmp", ""}) {
-        Sonde::instance().lireEtFermer(3);
+        Boites::instance().lireEtFermer(3);
         R6tAcqSauver(chemin, m.get());
         boiteLue("Sauver mesures :", "Problème ouverture fichier ?");
         erreurExport();
@@ -621,7 +620,7 @@ protected:
     };
     void lire(Vu *v) {
         const int parent = parent_;
-        Lecteur::instance().lire([v, parent] {
+        sonde().puis([v, parent] {
             const int p = ScriptedUser::FindPanel(UIR, 11);
             v->entete = aides::valeurTexte(p, 6);
             v->texte = aides::valeurTexte(p, 3);

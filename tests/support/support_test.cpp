@@ -1,11 +1,14 @@
 // Shared pieces of the support library's tests.
 #include "support_test.h"
 
+#include "common/runtime_main.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace supporttest {
 
@@ -26,6 +29,20 @@ int sondeCb(int, int, int event, void *, int, int) {
 }
 
 }  // namespace
+
+const std::string &panelDir() { return testmain::scratchDir(); }
+const std::string &probedFenGenDir() {
+    static const std::string d = panelDir() + "/sonde";
+    return d;
+}
+
+void prepare() {
+    writeTestPanels(panelDir());
+    if (mkdir(probedFenGenDir().c_str(), 0755) != 0)
+        testmain::fatal("cannot make the probed panel directory");
+    copyWithProbe(std::string(R6T_PANEL_DIR) + "/FenGen.uir", probedFenGenDir() + "/FenGen.uir");
+    writeTestPanels(probedFenGenDir());
+}
 
 void copyWithProbe(const std::string &from, const std::string &to) {
     std::ifstream in(from, std::ios::binary);

@@ -6,12 +6,15 @@
 
 namespace supporttest {
 
-// The scratch directory (the current directory of the tests).
+// The scratch directory (the current directory of the tests), holding copies
+// of FKorGen.uir and FenGen.uir beside the test panels.
 const std::string &panelDir();
-// A directory beside it whose "FenGen.uir" is the real one with the probe
+// A directory inside it whose "FenGen.uir" is the real one with the probe
 // callback on every button (a modal popup blocks the probe panel, so the box
 // is watched from its own buttons' commits); it holds the test panels too.
 const std::string &probedFenGenDir();
+// Once the run-time is up: the test panels and the probed directory.
+void prepare();
 // Copies the panel file, with the probe callback added to every button.
 void copyWithProbe(const std::string &from, const std::string &to);
 

@@ -1,6 +1,4 @@
-#include <gtest/gtest.h>
+// Test program of the simulated unit.
+#include "common/runtime_main.h"
 
-int main(int argc, char **argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char **argv) { return testmain::run(argc, argv, testmain::Program("test_tools")); }

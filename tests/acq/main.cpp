@@ -1,4 +1,0 @@
-// Test program of the acquisition window, its graphs and the filter dialog.
-#include "common/runtime_main.h"
-
-int main(int argc, char **argv) { return testmain::run(argc, argv, "test_acq"); }

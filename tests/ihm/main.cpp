@@ -1,6 +1,0 @@
-// Test program of the main window and of the program end to end: the
-// program's callbacks are registered once the run-time is up.
-#include "common/runtime_main.h"
-#include "interface/R6tAccueil.h"
-
-int main(int argc, char **argv) { return testmain::run(argc, argv, "test_ihm", R6tEnregistrerRappels); }

@@ -1,0 +1,470 @@
+// Calibration: the range check before measuring, the calibration menu and the
+// wizard, against the simulated unit and a scripted peer, driven through the
+// real panels by the scripted user.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ihm.h"
+#include "interface/R6tIhm.h"
+#include "liaison.h"
+
+namespace {
+
+using aides::Liaison;
+using aides::attribut;
+using aides::attributPanneau;
+using aides::libelle;
+using aides::valeurInt;
+using aides::valeurTexte;
+using aides::sonde;
+
+const char UIR[] = "FR6t_FR.uir";
+const char KOR[] = "FKorGen.uir";
+
+struct Popup {
+    std::string titre, message, bouton;
+};
+
+struct Etape {
+    int numero = -1;
+    std::string consigne, invite;
+    int valeurVisible = -1;
+    int valeur = -1;
+};
+
+class Etalon : public Liaison {
+protected:
+    void SetUp() override {
+        Liaison::SetUp();
+        ScriptedUser::Reset();
+        sonde().vider();
+        R6tQuitG = 0;
+        parent_ = aides::chargerParent();
+        DisplayPanel(parent_);
+        FR6tG = parent_;
+    }
+    void TearDown() override {
+        EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
+        EXPECT_EQ(sonde().restantes(), 0);
+        ScriptedUser::Reset();
+        sonde().vider();
+        DiscardPanel(parent_);
+        FR6tG = 0;
+        R6tQuitG = 0;
+        Liaison::TearDown();
+    }
+
+    // Reads the calibration warning while it is up, then presses its button.
+    void lirePopup(Popup *p) {
+        sonde().puis([p] {
+            int h = ScriptedUser::FindPanel(KOR, 3);
+            p->titre = valeurTexte(h, 8);
+            p->message = valeurTexte(h, 7);
+            p->bouton = libelle(h, 3);
+        });
+        ScriptedUser::Click(KOR, 3, 3);
+    }
+
+    // Reads the wizard's panel as it stands.
+    void lireEtape(Etape *e) {
+        sonde().puis([e] {
+            int h = ScriptedUser::FindPanel(UIR, 8);
+            e->numero = valeurInt(h, 3);
+            e->consigne = valeurTexte(h, 7);
+            e->invite = libelle(h, 4);
+            e->valeurVisible = attribut(h, 4, ATTR_VISIBLE);
+            e->valeur = valeurInt(h, 4);
+        });
+    }
+
+    // Opens the menu's wizard, then for each step lets `attente` passes go,
+    // reads the panel and validates; `etapes` steps in all.
+    void assistant(std::vector<Etape> &lu, int etapes, int attente) {
+        lu.assign(size_t(etapes), Etape());
+        for (int i = 0; i < etapes; ++i) {
+            ScriptedUser::Pause(attente);
+            lireEtape(&lu[size_t(i)]);
+            ScriptedUser::Click(UIR, 8, 2);
+        }
+    }
+
+    int espaces() const {
+        std::string r = aides::recu(*unite_);
+        return int(std::count(r.begin(), r.end(), ' '));
+    }
+
+    int parent_ = 0;
+};
+
+const char TITRE[] = "ETALONNER R-6T";
+const char MESSAGE[] =
+    "Le Calibre de l'Accéléromètre a changé.\n"
+    "Veuillez étalonner le capteur avant de lancer des mesures.";
+
+const char *const CONSIGNES[7] = {
+    "Tournez l'axe X de R-6T autour de l'axe Y pour chercher la valeur Maximale de l'axe X ...",
+    "Tournez l'axe X de R-6T autour de l'axe Y pour chercher la valeur Minimale de l'axe X ...",
+    "Tournez l'axe Y de R-6T autour de l'axe Z pour chercher la valeur Maximale de l'axe Y ...",
+    "Tournez l'axe Y de R-6T autour de l'axe Z pour chercher la valeur Minimale de l'axe Y ...",
+    "Tournez l'axe Z de R-6T autour de l'axe Y pour chercher la valeur Maximale de l'axe Z ...",
+    "Tournez l'axe Z de R-6T autour de l'axe Y pour chercher la valeur Minimale de l'axe Z ...",
+    "Conservez R-6T immobile (aucun mouvement relatif) ...\nValidez pour terminer l'étalonnage.",
+};
+const char *const INVITES[6] = {
+    "Validez la valeur Max. Axe X :", "Validez la valeur Min. Axe X :", "Validez la valeur Max. Axe Y :",
+    "Validez la valeur Min. Axe Y :", "Validez la valeur Max. Axe Z :", "Validez la valeur Min. Axe Z :",
+};
+
+TEST_F(Etalon, RangeCheckWarnsOnlyWhenTheRangeDiffers) {
+    const struct {
+        int calibre, calibre_etalonne;
+        char attendu;
+    } cas[] = {{1, 0, 1}, {2, 1, 1}, {1, 2, 1}, {1, 1, 0}, {2, 2, 0}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(std::to_string(c.calibre) + " / " + std::to_string(c.calibre_etalonne));
+        R6tG.calibre = c.calibre;
+        R6tG.calibratedCalibre = c.calibre_etalonne;
+        Popup p;
+        if (c.attendu)
+            lirePopup(&p);
+        EXPECT_EQ(R6tCalibreModif(parent_), c.attendu);
+        EXPECT_EQ(ScriptedUser::Pending(), 0);
+        if (c.attendu) {
+            EXPECT_EQ(p.titre, TITRE);
+            EXPECT_EQ(p.message, MESSAGE);
+            EXPECT_EQ(p.bouton, "__OK");
+        }
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);
+        EXPECT_EQ(R6tG.calibratedCalibre, c.calibre_etalonne);
+    }
+}
+
+TEST_F(Etalon, MenuShowsTheUnitsFreshRangeAndCalibration) {
+    r6tsim::Options o;
+    o.calibre = 2;
+    const int calib[6] = {2000, 400, 2100, 420, 1900, 380};
+    std::memcpy(o.calib, calib, sizeof calib);
+    demarrerUnite(o);
+    connecterUnite();
+    // Stale values: the menu must show the unit's.
+    R6tG.calibre = 1;
+    std::memset(R6tG.calib, 0, sizeof R6tG.calib);
+
+    int anneau = -1, valeurs[6] = {}, parentGrise = -1, attente = -1, actif = 0, menu = 0;
+    sonde().puis([&] {
+        menu = ScriptedUser::FindPanel(UIR, 13);
+        anneau = valeurInt(menu, 10);
+        const int ids[6] = {11, 9, 6, 3, 5, 7};
+        for (int i = 0; i < 6; ++i)
+            valeurs[i] = valeurInt(menu, ids[i]);
+        parentGrise = attributPanneau(parent_, ATTR_DIMMED);
+        attente = ScriptedUser::FindPanel(KOR, 4);
+    });
+    ScriptedUser::Click(UIR, 13, 13);
+    EXPECT_EQ(R6tMenuEtalon(parent_), 0);
+    actif = GetActivePanel();
+
+    EXPECT_EQ(anneau, 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(valeurs[i], calib[i]) << i;
+    EXPECT_EQ(parentGrise, 1);
+    EXPECT_EQ(attente, 0) << "the please-wait box is closed while the menu is up";
+    EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 13), 0);
+    EXPECT_NE(actif, menu);
+    EXPECT_EQ(aides::recu(*unite_), "M3x");
+    EXPECT_EQ(R6tG.calibratedCalibre, 0);
+}
+
+TEST_F(Etalon, RangeWrittenFromTheMenuBringsTheWarningBack) {
+    demarrerUnite();
+    connecterUnite();
+    R6tG.calibratedCalibre = 1;   // the unit's 1.5 g is calibrated
+
+    int menuGrise = -1, parentGrise = -1, actif = 0, menu = 0, largeur = -1;
+    // To 6 g with the keyboard, then a reading after the write.
+    ScriptedUser::Type(UIR, 13, 10, "6");
+    sonde().puis([&] {
+        menu = ScriptedUser::FindPanel(UIR, 13);
+        menuGrise = attributPanneau(menu, ATTR_DIMMED);
+        parentGrise = attributPanneau(parent_, ATTR_DIMMED);
+        actif = GetActivePanel();
+        largeur = valeurInt(menu, 9);
+    });
+    ScriptedUser::Click(UIR, 13, 13);
+    EXPECT_EQ(R6tMenuEtalon(parent_), 0);
+    EXPECT_EQ(unite_->calibre(), 2);
+    EXPECT_EQ(R6tG.calibre, 2);
+    EXPECT_EQ(R6tG.calibratedCalibre, 1);
+    EXPECT_EQ(aides::recu(*unite_), "M3x42");
+    EXPECT_EQ(menuGrise, 0);
+    EXPECT_EQ(parentGrise, 1);
+    EXPECT_EQ(actif, menu);
+    EXPECT_EQ(largeur, 410);   // the numerics are not refreshed by the write
+
+    Popup p;
+    lirePopup(&p);
+    EXPECT_EQ(R6tCalibreModif(parent_), 1);
+    EXPECT_EQ(p.titre, TITRE);
+
+    // Back to 1.5 g: calibrated again.
+    effacer();
+    ScriptedUser::Type(UIR, 13, 10, "1");
+    ScriptedUser::Click(UIR, 13, 13);
+    EXPECT_EQ(R6tMenuEtalon(parent_), 0);
+    EXPECT_EQ(unite_->calibre(), 1);
+    EXPECT_EQ(aides::recu(*unite_), "M3x41");
+    EXPECT_EQ(R6tCalibreModif(parent_), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);
+}
+
+TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
+    demarrerUnite();
+    connecterUnite();
+    ASSERT_EQ(R6tG.calibre, 1);
+    ASSERT_EQ(R6tG.calibratedCalibre, 0);
+
+    ScriptedUser::Click(UIR, 13, 2);
+    std::vector<Etape> lu;
+    assistant(lu, 7, 6);
+    EXPECT_EQ(R6tMenuEtalon(parent_), 1);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 8), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 13), 0);
+    EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 1) << "left dimmed for the caller's validation";
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(R6tG.calibratedCalibre, 1);
+
+
+    // Each step's instruction and prompt; the value is the unit's newest line:
+    // the axis of the step at +1 g or -1 g (midpoint 2048, 410 counts per g).
+    const int cibles[6] = {2458, 1638, 2458, 1638, 2458, 1638};
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        EXPECT_EQ(lu[size_t(i)].numero, i + 1);
+        EXPECT_EQ(lu[size_t(i)].consigne, CONSIGNES[i]);
+        if (i < 6) {
+            EXPECT_EQ(lu[size_t(i)].invite, INVITES[i]);
+            EXPECT_EQ(lu[size_t(i)].valeurVisible, 1);
+            EXPECT_NEAR(lu[size_t(i)].valeur, cibles[i], 25);
+        } else {
+            EXPECT_EQ(lu[size_t(i)].valeurVisible, 0);
+            EXPECT_EQ(lu[size_t(i)].invite, INVITES[5]) << "step 7 sets no label";
+        }
+    }
+
+    // The unit is back at its main menu with a calibration of its own.
+    R6tComLireEtalon(1);
+    EXPECT_EQ(R6tErreur(), 0);
+    // The unit received the menu's reads, its wizard command and eight
+    // spaces (the last one is on the line before this read's command).
+    EXPECT_EQ(aides::recu(*unite_), "M3x3        3x");
+    // The menu's reads close their box with its half second; the wizard's
+    // spaces have no pause, before or after.
+    EXPECT_EQ(aides::journal(), "M3x(0.2)(0.5)" "3        " "3x(0.2)");
+    EXPECT_EQ(espaces(), 8);
+    EXPECT_NEAR(R6tG.calib[0], 2048, 10);
+    EXPECT_NEAR(R6tG.calib[1], 410, 10);
+
+    // No warning any more, in this run and the next.
+    EXPECT_EQ(R6tCalibreModif(parent_), 0);
+    aides::DossierTemp d;
+    const std::string f = d.fichier("R6tV4-0.korcnf");
+    R6tSauver(f.c_str(), &R6tG);
+    aides::configNeuve();
+    R6tCharger(f.c_str(), &R6tG);
+    EXPECT_EQ(R6tG.calibratedCalibre, 1);
+    EXPECT_EQ(R6tCalibreModif(parent_), 0);
+
+    // A later change of range brings it back.
+    R6tG.calibre = 2;
+    Popup p;
+    lirePopup(&p);
+    EXPECT_EQ(R6tCalibreModif(parent_), 1);
+}
+
+TEST_F(Etalon, QuitFlagEndsTheWizardWithoutMarking) {
+    demarrerUnite();
+    connecterUnite();
+    ScriptedUser::Click(UIR, 13, 2);
+    std::vector<Etape> lu;
+    assistant(lu, 2, 0);
+    sonde().puis([] { R6tQuitG = 1; });
+    EXPECT_EQ(R6tMenuEtalon(parent_), 1);
+    EXPECT_EQ(R6tG.calibratedCalibre, 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 8), 0);
+    EXPECT_EQ(espaces(), 3);   // the start and two validated steps
+    EXPECT_EQ(lu[1].numero, 2);
+}
+
+TEST_F(Etalon, UnitThatStopsAnsweringEndsTheWizardWithAnError) {
+    // Menu at connection (11 lines), the menu's menu and calibration reads
+    // (11 + 6), the wizard's calibration (6) and step 1's three lines, then
+    // five value lines.
+    r6tsim::Options o;
+    o.stopAfterLines = 11 + 11 + 6 + 6 + 3 + 5;
+    demarrerUnite(o);
+    connecterUnite();
+    ScriptedUser::Click(UIR, 13, 2);
+    EXPECT_EQ(R6tMenuEtalon(parent_), 1);
+    EXPECT_EQ(R6tErreur(), R6T_ERR_COM);
+    EXPECT_EQ(R6tG.calibratedCalibre, 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 8), 0);
+}
+
+TEST_F(Etalon, PendingErrorEndsTheMenuAtOnce) {
+    demarrerUnite();
+    connecterUnite();
+    R6tFormerErreur(R6T_ERR_IHM, "titre", "message");
+    EXPECT_EQ(R6tMenuEtalon(parent_), 0);
+    EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 13), 0);
+    EXPECT_EQ(R6tG.calibratedCalibre, 0);
+}
+
+TEST_F(Etalon, WizardWithoutNumbersMarksNothing) {
+    auto &ligne = demarrerLigne();
+    // A calibration display with words in place of numbers, then value lines
+    // that hold none.
+    ligne.surOctet('3', "3\rCalibration Values\r-\rX Midpoint: ?? X G-Width: ??\r"
+                        "Y Midpoint: abc\rZ Midpoint: 77 Z G-Width: zz\r");
+    std::string valeurs = "a\rb\rc\r";
+    for (int i = 0; i < 60; ++i)
+        valeurs += " -- \r";
+    ligne.surOctet(' ', valeurs);
+    ASSERT_TRUE(ouvrirPort());
+    const int calib[6] = {1, 2, 3, 4, 5, 6};
+    std::memcpy(R6tG.calib, calib, sizeof calib);
+
+    std::vector<Etape> lu;
+    assistant(lu, 7, 1);
+    R6tEtalonAssistant(parent_);
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(R6tG.calibratedCalibre, 0);
+    const int attendu[6] = {1, 2, 3, 4, 77, 6};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(R6tG.calib[i], attendu[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(lu[size_t(i)].valeur, 0) << "step " << i + 1;
+    EXPECT_EQ(aides::recu(ligne), "3        ");
+}
+
+TEST_F(Etalon, WizardWithoutAUnitReadsNothingAndMarksNothing) {
+    R6tG.connected = 0;
+    std::vector<Etape> lu;
+    assistant(lu, 7, 2);
+    R6tEtalonAssistant(parent_);
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(R6tG.calibratedCalibre, 0);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(lu[size_t(i)].numero, i + 1);
+        EXPECT_EQ(lu[size_t(i)].valeur, 0);
+    }
+    EXPECT_EQ(lu[6].valeurVisible, 0);
+}
+
+// ---- the wizard from the main window at 6 g ------------------------------------------
+
+// The real program on a unit at 6 g: the wizard run from the calibration
+// button marks 6 g (code 2), and the measure switch then starts the unit
+// without the warning.
+class EtalonFenetre : public ihm::Programme {
+protected:
+    void SetUp() override {
+        ihm::Programme::SetUp();
+        R6tEnregistrerRappels();
+    }
+
+    // The warning, when it is up, is noted and answered, so that the run goes
+    // on to its quit whatever the program does.
+    static void noterAvertissement(int *vus) {
+        if (ScriptedUser::FindPanel(KOR, 3) > 0) {
+            ++*vus;
+            ScriptedUser::Click(KOR, 3, 3);
+        }
+    }
+};
+
+TEST_F(EtalonFenetre, WizardAt6gMarksRange2AndTheMeasureThenStarts) {
+    constexpr int PORT_UNITE = 5;
+    const struct {
+        const char *nom;
+        int calibreUnite;    // the unit's range at connection
+        int etalonne;        // the range calibrated before, in the configuration file
+        bool parAnneau;      // 6 g chosen in the menu's range ring before the wizard
+    } cas[] = {
+        {"unit at 6 g, never calibrated", 2, 0, false},
+        {"1.5 g calibrated, 6 g chosen in the menu", 1, 1, true},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        ihm::etatNeuf();
+        ihm::PortsEssai ports;
+        r6tsim::Options o;
+        o.calibre = c.calibreUnite;
+        r6tsim::Unit unite(o);
+        ASSERT_TRUE(unite.start());
+        ports.brancher(PORT_UNITE, unite.slavePath());
+        R6tConfig cfg{};
+        R6tConfigDefaut(&cfg);
+        cfg.port = PORT_UNITE;
+        cfg.autoConnect = 1;
+        cfg.calibratedCalibre = c.etalonne;
+        ecrireConfig(cfg);
+
+        int connecte = -1, calibreLu = -1;
+        int calibre = -1, etalonne = -1, avertissements = 0;
+        int enMesure = -1, interrupteur = -1;
+        bool uniteMesure = false;
+
+        ScriptedUser::Click(UIR, 2, 3);
+        ihm::puis([&] {
+            connecte = R6tG.connected;
+            calibreLu = R6tG.calibre;
+        });
+        ScriptedUser::Click(UIR, 1, 10);
+        if (c.parAnneau)
+            ScriptedUser::Type(UIR, 13, 10, "6");
+        ScriptedUser::Click(UIR, 13, 2);
+        for (int etape = 1; etape <= 7; ++etape) {
+            ScriptedUser::Pause(3);
+            ScriptedUser::Click(UIR, 8, 2);
+        }
+        // After the wizard and the window's own range check; then the switch.
+        ihm::puis([&] {
+            calibre = R6tG.calibre;
+            etalonne = R6tG.calibratedCalibre;
+            noterAvertissement(&avertissements);
+            ScriptedUser::Click(UIR, 1, 8);
+            ScriptedUser::Pause(30);
+            ihm::puis([&] {
+                enMesure = R6tG.measuring;
+                uniteMesure = unite.measuring();
+                interrupteur = ihm::valeurInt(FR6tG, 8);
+                noterAvertissement(&avertissements);
+                quitter();
+            });
+        });
+        int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
+        EXPECT_EQ(R6tDerouler(&top, &left), 0);
+        EXPECT_EQ(ScriptedUser::Pending(), 0);
+
+        EXPECT_EQ(connecte, 1);
+        EXPECT_EQ(calibreLu, c.calibreUnite);
+        EXPECT_EQ(unite.calibre(), 2);
+        EXPECT_EQ(calibre, 2);
+        EXPECT_EQ(etalonne, 2) << "the wizard marks the range in force";
+        EXPECT_EQ(avertissements, 0) << "no warning after the wizard nor at the measure";
+        EXPECT_EQ(enMesure, 1);
+        EXPECT_TRUE(uniteMesure);
+        EXPECT_EQ(interrupteur, 1);
+        // The next run starts calibrated at 6 g.
+        R6tConfig lu;
+        ASSERT_TRUE(configLue(&lu));
+        EXPECT_EQ(lu.calibratedCalibre, 2);
+    }
+}
+
+}  // namespace

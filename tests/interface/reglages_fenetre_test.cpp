@@ -1,0 +1,92 @@
+// The display settings dialog opened by the main window's button in the real
+// program, while the simulated unit measures: the window greyed around it,
+// the strip charts scrolling behind it, an edit shown at once.
+#include "ihm.h"
+
+#include "platform/ui/ui_probe.h"
+
+namespace {
+
+using namespace ihm;
+
+constexpr int PORT_UNITE = 5;
+const int GRISES[] = {26, 27, 31, 30, 32, 25, 9, 52, 53, 24, 8, 51, 10, 12, 13, 11, 14, 64};
+
+size_t nbPoints(int chart) {
+    std::vector<double> k, v;
+    r6tui::probe::stripChartData(FR6tG, chart, 1, &k, &v);
+    return v.size();
+}
+
+class DialogueAffichage : public Programme {
+protected:
+    void SetUp() override {
+        Programme::SetUp();
+        R6tEnregistrerRappels();
+        ASSERT_TRUE(unite_.start());
+        ports_.brancher(PORT_UNITE, unite_.slavePath());
+        // A calibrated unit that the program connects to at start.
+        R6tConfig cfg{};
+        R6tConfigDefaut(&cfg);
+        cfg.port = PORT_UNITE;
+        cfg.autoConnect = 1;
+        cfg.calibratedCalibre = 1;
+        ecrireConfig(cfg);
+    }
+    PortsEssai ports_;
+    r6tsim::Unit unite_;
+};
+
+TEST_F(DialogueAffichage, DisplaySettingsOverTheScrollingCharts) {
+    size_t avant = 0;
+    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Pause(10);
+    ScriptedUser::Click(UIR, 1, 13);
+    puis([&] {
+        ASSERT_EQ(R6tG.measuring, 1);
+        const int d = ScriptedUser::FindPanel(UIR, 5);
+        ASSERT_GT(d, 0);
+        int top = -1, left = -1;
+        GetPanelAttribute(d, ATTR_TOP, &top);
+        GetPanelAttribute(d, ATTR_LEFT, &left);
+        EXPECT_EQ(top, 114);
+        EXPECT_EQ(left, 12);
+        for (int id : GRISES)
+            EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 1) << id;
+        EXPECT_EQ(attribut(d, 6, ATTR_DIMMED), 0);
+        avant = nbPoints(58);
+    });
+    ScriptedUser::Pause(20);
+    puis([&] {
+        for (int g : {58, 57, 56, 55})
+            EXPECT_GE(nbPoints(g), avant + 20) << "chart " << g << " scrolls behind the dialog";
+    });
+    ScriptedUser::ChooseColour(UIR, 5, 20, 0xFF00FF);
+    puis([&] {
+        int c = -1;
+        GetTraceAttribute(FR6tG, 58, 1, ATTR_TRACE_COLOR, &c);
+        EXPECT_EQ(c, 0xFF00FF);
+    });
+    ScriptedUser::Click(UIR, 5, 2);
+    puis([&] {
+        EXPECT_EQ(ScriptedUser::FindPanel(UIR, 5), 0);
+        EXPECT_EQ(R6tG.aff.colour[0], 0xFF00FF);
+        // Ungreyed, then dimmed again as the state says (measuring).
+        for (int id : {26, 27, 9, 52, 53, 8, 12, 13, 11, 14, 64})
+            EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 0) << id;
+        EXPECT_EQ(attribut(FR6tG, 10, ATTR_DIMMED), 1);
+        // The value displays take the new colour.
+        EXPECT_EQ(attribut(FR6tG, IHM_VALG[0], ATTR_TEXT_COLOR), 0xFF00FF);
+        EXPECT_EQ(R6tG.measuring, 1);
+    });
+    quitter();
+    int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
+    EXPECT_EQ(R6tDerouler(&top, &left), 0);
+    // The edited block reaches the configuration file.
+    R6tConfig cfg;
+    ASSERT_TRUE(configLue(&cfg));
+    EXPECT_EQ(cfg.aff.colour[0], 0xFF00FF);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Numbers typed into the display settings as a French user types them: a
+// decimal comma is the decimal separator, the field shows the number with a
+// point, the edit callback applies it to the strip charts at once and OK
+// keeps it; a Y minimum beyond the field's limit is taken at the limit.
+#include <string>
+#include <vector>
+
+#include "interface/R6tAccueil.h"
+#include "interface/R6tIhm.h"
+#include "liaison.h"
+#include "platform/ui/numeric_probe.h"
+
+namespace {
+
+using aides::Liaison;
+using aides::sonde;
+
+const char UIR[] = "FR6t_FR.uir";
+const int GRAPHES[4] = {58, 57, 56, 55};
+
+int dialogue() { return ScriptedUser::FindPanel(UIR, 5); }
+
+std::string affiche(int panel, int control) {
+    std::string t;
+    EXPECT_EQ(r6tui::probe::numericText(panel, control, &t), 0);
+    return t;
+}
+
+void echelle(int chart, double *lo, double *hi) {
+    int mode = -1;
+    GetAxisScalingMode(FR6tG, chart, VAL_LEFT_YAXIS, &mode, lo, hi);
+}
+
+class SaisieAffichage : public Liaison {
+protected:
+    void SetUp() override {
+        Liaison::SetUp();
+        ScriptedUser::Reset();
+        sonde().vider();
+        R6tQuitG = 0;
+        R6tEnregistrerRappels();
+        R6tIhmEtatInitial();
+        R6tVisuEtatInitial();
+        FR6tG = LoadPanel(0, UIR, 1);
+        ASSERT_GT(FR6tG, 0) << GetUIErrorString(FR6tG);
+        DisplayPanel(FR6tG);
+        R6tG.connected = 1;
+        R6tVisuInit(1);
+    }
+    void TearDown() override {
+        EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
+        EXPECT_EQ(sonde().restantes(), 0);
+        ScriptedUser::Reset();
+        sonde().vider();
+        DiscardPanel(FR6tG);
+        FR6tG = 0;
+        R6tQuitG = 0;
+        Liaison::TearDown();
+    }
+};
+
+TEST_F(SaisieAffichage, VirguleDecimaleEtLimites) {
+    struct Cas {
+        const char *nom;
+        int champ;
+        const char *tape;
+        double R6tBlocAff::*valeur;
+        double attendu;
+        const char *montre;
+    };
+    const Cas cas[] = {
+        {"Y min", 3, "-1,5", &R6tBlocAff::yMin, -1.5, "-1.50"},
+        {"Y max", 5, "2,5", &R6tBlocAff::yMax, 2.5, "2.50"},
+        {"factor", 4, "9,81", &R6tBlocAff::factor, 9.81, "9.81000"},
+        {"Y min below the field's minimum", 3, "-250", &R6tBlocAff::yMin, -100.0, "-100.00"},
+        {"Y min again", 3, "-1,25", &R6tBlocAff::yMin, -1.25, "-1.25"},
+    };
+    struct Vu {
+        std::string montre;
+        double bloc = 0, lo = 0, hi = 0;
+    };
+    std::vector<Vu> vus(sizeof cas / sizeof cas[0]);
+    for (size_t i = 0; i < vus.size(); ++i) {
+        const Cas &c = cas[i];
+        Vu *v = &vus[i];
+        ScriptedUser::Type(UIR, 5, c.champ, c.tape);
+        ScriptedUser::Key(UIR, 5, ScriptedUser::KEY_TAB);
+        sonde().puis([v, &c] {
+            v->montre = affiche(dialogue(), c.champ);
+            v->bloc = R6tG.aff.*c.valeur;
+            echelle(GRAPHES[1], &v->lo, &v->hi);
+        });
+    }
+    // Typed and OK clicked at once: the field is taken before OK reads the panel.
+    ScriptedUser::Type(UIR, 5, 5, "3,5");
+    ScriptedUser::Click(UIR, 5, 2);
+    R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
+    for (size_t i = 0; i < vus.size(); ++i) {
+        const Cas &c = cas[i];
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(vus[i].montre, c.montre);
+        EXPECT_DOUBLE_EQ(vus[i].bloc, c.attendu) << "the edit callback read the number typed";
+        if (c.champ == 3) {
+            EXPECT_DOUBLE_EQ(vus[i].lo, c.attendu) << "the charts' Y range follows at once";
+        } else if (c.champ == 5) {
+            EXPECT_DOUBLE_EQ(vus[i].hi, c.attendu) << "the charts' Y range follows at once";
+        }
+    }
+    EXPECT_DOUBLE_EQ(R6tG.aff.yMin, -1.25);
+    EXPECT_DOUBLE_EQ(R6tG.aff.yMax, 3.5);
+    EXPECT_DOUBLE_EQ(R6tG.aff.factor, 9.81);
+    for (int g : {GRAPHES[0], GRAPHES[1], GRAPHES[2]}) {
+        double lo = 0, hi = 0;
+        echelle(g, &lo, &hi);
+        EXPECT_DOUBLE_EQ(lo, -1.25) << g;
+        EXPECT_DOUBLE_EQ(hi, 3.5) << g;
+    }
+    EXPECT_EQ(dialogue(), 0);
+}
+
+}  // namespace
