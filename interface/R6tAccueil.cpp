@@ -34,7 +34,7 @@ int R6tAccueil(int *top, int *left) {
     if (panneau <= 0) {
         // Without its start panel the program cannot go on: it ends as if the
         // start was refused, the configuration untouched.
-        R6tIhmPanneauIllisible(panneau);
+        R6tGerePanneauIllisible(panneau);
         return 0;
     }
     DisplayPanel(panneau);

@@ -4,7 +4,6 @@
 #include "interface/R6tDyn.h"
 
 #include "interface/R6tControles.h"
-#include "interface/R6tIhm.h"
 #include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "support/GenUtil.h"
@@ -164,7 +163,7 @@ void R6tAcqGere(int mainPanel) {
     const int panel = LoadPanel(mainPanel, R6T_FICHIER_UIR, R6T_PANNEAU_ACQ);
     if (panel <= 0) {
         // Without its panel the window cannot run: say so, and back to the main window.
-        R6tIhmPanneauIllisible(panel);
+        R6tGerePanneauIllisible(panel);
         SetPanelAttribute(mainPanel, ATTR_DIMMED, 0);
         return;
     }

@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "interface/R6tControles.h"
-#include "interface/R6tIhm.h"
 #include "interface/R6tPanneaux.h"
 #include "platform/analysis/analysis.h"
 #include "platform/ui/ui.h"
@@ -72,7 +71,7 @@ void R6tFiltreDialogue(int parent, int top, int left, R6tFiltre *filtre) {
     const int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE);
     if (panel <= 0) {
         // Without its panel the dialog changes nothing.
-        R6tIhmPanneauIllisible(panel);
+        R6tGerePanneauIllisible(panel);
         return;
     }
     SetPanelPos(panel, top, left);

@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "interface/R6tCom.h"
-#include "interface/R6tIhm.h"
 #include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "platform/util/octets.h"
@@ -186,7 +185,7 @@ char R6tAcqEnvDialogue(int parent) {
         }
         DiscardPanel(panel);
     } else {
-        R6tIhmPanneauIllisible(panel);   // reported as the other dialogs do; no run follows
+        R6tGerePanneauIllisible(panel);   // reported as the other dialogs do; no run follows
     }
     SetPanelAttribute(parent, ATTR_DIMMED, 0);
     return ok;

@@ -9,6 +9,7 @@
 #include "platform/util/util.h"
 
 R6tConfig R6tG;
+int R6tQuitG = 0;
 float R6tValG[8];
 
 // ---- configuration record ---------------------------------------------------

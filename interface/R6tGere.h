@@ -87,6 +87,8 @@ constexpr size_t R6T_BLOC_ACQ_SIZE = 80;
 
 extern R6tConfig R6tG;
 
+extern int R6tQuitG;   // 1 ends every loop of the program; never cleared
+
 // Last text measurement, written by the link: X, Y, Z (g), battery (V), -,
 // modulus.
 extern float R6tValG[8];
@@ -125,6 +127,9 @@ const char *R6tErreurMessage(void);
 // Shows the pending error in the error box and clears it; 1 when one was
 // shown (R6tGereErreur.cpp).
 int R6tGererErreur(int panel);
+
+// Reports a panel that cannot be loaded (the load error is also on stderr).
+void R6tGerePanneauIllisible(int code);
 
 // Calculations.
 float R6tCalculGravite(int axis, int raw);

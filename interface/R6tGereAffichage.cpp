@@ -123,7 +123,7 @@ void R6tParamAff(int parent, int top, int left, int liveCharts, R6tConfig *cfg) 
     const int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_AFF);
     if (panel <= 0) {
         // Without its panel the loop below would never end.
-        R6tIhmPanneauIllisible(panel);
+        R6tGerePanneauIllisible(panel);
         return;
     }
     SetPanelPos(panel, top, left);
@@ -196,7 +196,7 @@ void R6tAfficherParam(int parent) {
     const int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_PARAM);
     if (panel <= 0) {
         // Without its panel the loop below would never end.
-        R6tIhmPanneauIllisible(panel);
+        R6tGerePanneauIllisible(panel);
         SetPanelAttribute(parent, ATTR_DIMMED, 0);
         return;
     }

@@ -4,7 +4,6 @@
 
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
-#include "interface/R6tIhm.h"
 #include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "support/GenPortsCom.h"
@@ -29,7 +28,7 @@ void R6tConnexion(int parent) {
     const int panneau = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION);
     if (panneau <= 0) {
         // Without its panel the dialog ends as cancelled.
-        R6tIhmPanneauIllisible(panneau);
+        R6tGerePanneauIllisible(panneau);
         SetPanelAttribute(parent, ATTR_DIMMED, 0);
         return;
     }

@@ -1,10 +1,14 @@
 // Display of the pending error: the error box, the disconnection it offers
-// for a communication error, the three-dimensional view hidden while it is up.
+// for a communication error, the three-dimensional view hidden while it is up;
+// the message of a panel that cannot be loaded.
 #include "interface/R6tGere.h"
+
+#include <cstdio>
 
 #include "interface/R6tCom.h"
 #include "interface/R6tOgl.h"
 #include "platform/serial/serial.h"
+#include "platform/ui/ui.h"
 #include "support/KorGen.h"
 
 int R6tGererErreur(int panel) {
@@ -27,4 +31,11 @@ int R6tGererErreur(int panel) {
     R6tDeplanter();
     R6t3dVisible(panel, 1);
     return 1;
+}
+
+void R6tGerePanneauIllisible(int code) {
+    char message[1200];
+    std::snprintf(message, sizeof message, "Une fenêtre de l'interface ne peut être chargée :\n%s",
+                  GetUIErrorString(code));
+    MessagePopup("Interface R-6T", message);
 }

@@ -18,7 +18,6 @@
 #include "support/KorGen.h"
 
 int FR6tG = -1;
-int R6tQuitG = 0;
 
 const int IHM_VALG[3] = {IHM_VALG_X, IHM_VALG_Y, IHM_VALG_Z};
 const int IHM_VALA[3] = {IHM_VALA_X, IHM_VALA_Y, IHM_VALA_Z};
@@ -134,13 +133,6 @@ void R6tIhmLireTaille(int panel) {
     GetPanelAttribute(panel, ATTR_HEIGHT, &dernierHauteur);
 }
 
-void R6tIhmPanneauIllisible(int code) {
-    char message[1200];
-    std::snprintf(message, sizeof message, "Une fenêtre de l'interface ne peut être chargée :\n%s",
-                  GetUIErrorString(code));
-    MessagePopup(TITRE, message);
-}
-
 int R6tIhmNiveauBatterie(float volts) {
     if (volts > 4.0)
         return 3;
@@ -155,7 +147,7 @@ void R6tIhm(void) {
     FR6tG = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
     if (FR6tG <= 0) {
         // No window to run: the program ends as after a quit.
-        R6tIhmPanneauIllisible(FR6tG);
+        R6tGerePanneauIllisible(FR6tG);
         FR6tG = -1;
         R6tQuitG = 1;
         return;

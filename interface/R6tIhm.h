@@ -2,8 +2,9 @@
 // poll loop; the live strip charts of the main panel.
 #pragma once
 
+#include "interface/R6tGere.h"   // the quit flag R6tQuitG
+
 extern int FR6tG;      // main panel while the main window runs
-extern int R6tQuitG;   // 1 ends every loop of the program; never cleared
 
 // Control tables of the main panel, index 0 X, 1 Y, 2 Z.
 extern const int IHM_VALG[3];      // accelerations (g)
@@ -38,9 +39,6 @@ void R6tIhmLireTaille(int panel);
 // Back to the module's state at program start: last shown values, last seen
 // flags, remembered panel size (tests run the window several times).
 void R6tIhmEtatInitial(void);
-
-// Reports a panel that cannot be loaded (the load error is also on stderr).
-void R6tIhmPanneauIllisible(int code);
 
 // ---- live strip charts ----------------------------------------------------
 extern const int CB_VISU[3];   // X, Y, Z charts; the modulus chart is IHM_VISU_MODULE
