@@ -14,8 +14,7 @@ namespace {
 
 using namespace acq;
 
-constexpr int AUTO_ECHELLE = 20;
-const int BANDES[4] = {58, 57, 56, 55};
+const int BANDES[4] = {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE};
 
 struct Axe {
     r6tui::probe::YAxisLayout l;
@@ -138,12 +137,12 @@ TEST_F(AxesY, AcquisitionGraphsLineUpAndKeepTheirNamesWhateverTheRange) {
         puis([&pile, &c] {
             const int p = fenetre();
             ASSERT_GT(p, 0);
-            EXPECT_EQ(valeurInt(p, AUTO_ECHELLE), c.autoEchelle);
+            EXPECT_EQ(valeurInt(p, ACQ_AUTO_ECHELLE), c.autoEchelle);
             if (c.zoomMin != c.zoomMax) {
-                for (int g : GRAPHES)
+                for (int g : ACQ_GRAPHES)
                     EXPECT_EQ(SetAxisScalingMode(p, g, VAL_LEFT_YAXIS, VAL_MANUAL, c.zoomMin, c.zoomMax), 0);
             }
-            for (int g : GRAPHES)
+            for (int g : ACQ_GRAPHES)
                 pile[g] = axe(p, g);
             R6tQuitG = 1;   // closes the window without moving the pointer over its buttons
         });

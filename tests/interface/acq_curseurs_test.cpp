@@ -86,8 +86,8 @@ protected:
         Fenetre::SetUp();
         remplir(201);
         for (int i = 0; i < 201; ++i) {
-            R6tMesuresG.val[2][i] = 1.0;
-            R6tMesuresG.val[5][i] = 1.0;
+            R6tMesuresG.val[R6T_SLOT_Z][i] = 1.0;
+            R6tMesuresG.val[R6T_SLOT_MODULE][i] = 1.0;
         }
         R6tG.aff.yMin = -2.0;
         R6tG.aff.yMax = 2.0;
@@ -100,14 +100,14 @@ protected:
     static void verifier(const std::function<Pixel(int panel, int graphe)> &pixels) {
         const int p = fenetre();
         ASSERT_GT(p, 0);
-        ASSERT_EQ(curseur(p, 16), 100);
+        ASSERT_EQ(curseur(p, ACQ_GRAPHE_Z), 100);
         for (int k = 0; k < 4; ++k)
             ASSERT_EQ(R6tG.aff.colour[SLOTS[k]], TRACES[k]) << "the default trace colours";
         r6tui::probe::YAxisLayout z, m;
-        ASSERT_EQ(r6tui::probe::yAxisLayout(p, 16, &z), 0);
-        ASSERT_EQ(r6tui::probe::yAxisLayout(p, 12, &m), 0);
-        verifierGraphe(pixels(p, 16), z, 0x0000FF, 1.0, -2.0, 2.0, "Z graph");
-        verifierGraphe(pixels(p, 12), m, 0xFFFFFF, 1.0, 0.0, 3.4641016151377544, "modulus graph");
+        ASSERT_EQ(r6tui::probe::yAxisLayout(p, ACQ_GRAPHE_Z, &z), 0);
+        ASSERT_EQ(r6tui::probe::yAxisLayout(p, ACQ_GRAPHE_MODULE, &m), 0);
+        verifierGraphe(pixels(p, ACQ_GRAPHE_Z), z, 0x0000FF, 1.0, -2.0, 2.0, "Z graph");
+        verifierGraphe(pixels(p, ACQ_GRAPHE_MODULE), m, 0xFFFFFF, 1.0, 0.0, 3.4641016151377544, "modulus graph");
     }
 };
 

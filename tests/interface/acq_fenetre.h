@@ -14,6 +14,8 @@
 #include "interface/R6tAccueil.h"
 #include "interface/R6tDyn.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
+#include "support/KorGenPanneaux.h"
 #include "liaison.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
@@ -27,22 +29,14 @@ using aides::valeurReel;
 using aides::valeurTexte;
 using aides::sonde;
 
-inline const char UIR[] = "FR6t_FR.uir";
-inline const char KOR[] = "FKorGen.uir";
-constexpr int PANNEAU = 3;
-
-// Graphs X, Y, Z, modulus and their display array slots.
-inline const int GRAPHES[4] = {15, 14, 16, 12};
-inline const int SLOTS[4] = {0, 1, 2, 5};
+// Display array slots of the graphs ACQ_GRAPHES, same order.
+inline const int SLOTS[4] = {R6T_SLOT_X, R6T_SLOT_Y, R6T_SLOT_Z, R6T_SLOT_MODULE};
 // Readouts in g and multiplied by the factor, same order.
-inline const int VAL_G[4] = {28, 23, 22, 21};
-inline const int VAL_M[4] = {27, 26, 25, 24};
-constexpr int VAL_INDEX = 35;
-constexpr int VAL_TEMPS = 34;
-constexpr int FERMER = 61;
+inline const int VAL_G[4] = {ACQ_VAL_G_X, ACQ_VAL_G_Y, ACQ_VAL_G_Z, ACQ_VAL_G_MODULE};
+inline const int VAL_M[4] = {ACQ_VAL_M_X, ACQ_VAL_M_Y, ACQ_VAL_M_Z, ACQ_VAL_M_MODULE};
 
 // The acquisition window's panel while it is up, else 0.
-inline int fenetre() { return ScriptedUser::FindPanel(UIR, PANNEAU); }
+inline int fenetre() { return ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ); }
 
 // Signal of measure i on an axis: distinct per axis, smooth plus a fast
 // ripple that a 5 Hz low-pass filter takes out.
@@ -63,8 +57,9 @@ inline void remplir(int n, const char *canaux = "XYZ--", int frequence = 100) {
         const bool dedans = i < n;
         for (int a = 0; a < 3; ++a)
             m.val[a][i] = dedans ? signal(a, i, frequence) : 0.0;
-        m.val[5][i] = dedans ? R6tCalculModule(float(m.val[0][i]), float(m.val[1][i]), float(m.val[2][i])) : 0.0;
-        m.val[7][i] = dedans ? 12.5 + double(i) / frequence : 0.0;   // times from the unit's clock
+        m.val[R6T_SLOT_MODULE][i] = dedans ? R6tCalculModule(float(m.val[R6T_SLOT_X][i]), float(m.val[R6T_SLOT_Y][i]),
+                                                             float(m.val[R6T_SLOT_Z][i])) : 0.0;
+        m.val[R6T_SLOT_TEMPS][i] = dedans ? 12.5 + double(i) / frequence : 0.0;   // times from the unit's clock
     }
     R6tFiltreDefaut(&m.filtre, frequence);
 }
@@ -79,8 +74,8 @@ struct Lecture {
 
 inline Lecture lire(int panel) {
     Lecture l;
-    l.index = valeurInt(panel, VAL_INDEX);
-    l.temps = valeurReel(panel, VAL_TEMPS);
+    l.index = valeurInt(panel, ACQ_INDEX);
+    l.temps = valeurReel(panel, ACQ_TEMPS);
     for (int k = 0; k < 4; ++k) {
         l.g[k] = valeurReel(panel, VAL_G[k]);
         l.m[k] = valeurReel(panel, VAL_M[k]);
@@ -116,7 +111,7 @@ protected:
         std::memset(&R6tMesuresG, 0, sizeof R6tMesuresG);
         std::memset(R6tAcqAffichageG, 0, sizeof R6tAcqAffichageG);
         R6tAcqAutoEchelleG = 0;
-        FR6tG = LoadPanel(0, UIR, 1);
+        FR6tG = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
         ASSERT_GT(FR6tG, 0) << GetUIErrorString(FR6tG);
         R6tIhmLireTaille(FR6tG);
         DisplayPanel(FR6tG);
@@ -140,17 +135,18 @@ protected:
     static void quandLibre(std::function<void()> f) {
         puis([f] {
             const int p = fenetre();
-            if (p > 0 && (attributPanneau(p, ATTR_DIMMED) == 1 || ScriptedUser::FindPanel(UIR, 4) > 0))
+            if (p > 0 && (attributPanneau(p, ATTR_DIMMED) == 1 ||
+                          ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE) > 0))
                 quandLibre(f);
             else
                 f();
         });
     }
     // Queues a click on a control of the acquisition window.
-    static void cliquer(int control) { ScriptedUser::Click(UIR, PANNEAU, control); }
+    static void cliquer(int control) { ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, control); }
 
     // Runs the window until the queued actions close it; the last action
-    // queued should be cliquer(FERMER) or set the quit flag.
+    // queued should be cliquer(ACQ_FERMER) or set the quit flag.
     void ouvrir() {
         R6tAcqGere(FR6tG);
         EXPECT_EQ(fenetre(), 0) << "acquisition panel left after the window";

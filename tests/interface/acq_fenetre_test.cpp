@@ -11,8 +11,6 @@ namespace {
 
 using namespace acq;
 
-constexpr int SEP_X = 4, SEP_Y = 3, SEP_Z = 2, SEP_BAS = 5, SEP_DROITE = 66;
-
 int haut(int panel, int control) { return attribut(panel, control, ATTR_TOP); }
 int gauche(int panel, int control) { return attribut(panel, control, ATTR_LEFT); }
 int hauteur(int panel, int control) { return attribut(panel, control, ATTR_HEIGHT); }
@@ -21,7 +19,9 @@ int grise(int panel, int control) { return attribut(panel, control, ATTR_DIMMED)
 struct Tops {
     int x, y, z, bas;
 };
-Tops tops(int panel) { return {haut(panel, SEP_X), haut(panel, SEP_Y), haut(panel, SEP_Z), haut(panel, SEP_BAS)}; }
+Tops tops(int panel) {
+    return {haut(panel, ACQ_SEP_X), haut(panel, ACQ_SEP_Y), haut(panel, ACQ_SEP_Z), haut(panel, ACQ_SEP_BAS)};
+}
 
 // ---- opening ------------------------------------------------------------------------
 
@@ -38,23 +38,27 @@ TEST_F(Fenetre, OpeningWithNoAcquisition) {
         EXPECT_EQ(attributPanneau(p, ATTR_LEFT), 0);
         EXPECT_EQ(attributPanneau(p, ATTR_HEIGHT), 740);
         EXPECT_EQ(attributPanneau(p, ATTR_WIDTH), 1000);
-        EXPECT_EQ(valeurTexte(p, 52), "Interface R-6T");
-        EXPECT_EQ(valeurTexte(p, 51), "Accéléromètre 3 Axes");
-        EXPECT_EQ(valeurTexte(p, 64), "Curseur : cliquer sur le Graphe + flêches clavier.");
-        EXPECT_EQ(valeurTexte(p, 33), "ACQUISITION");
-        EXPECT_EQ(valeurTexte(p, 31), "Charger une acquisition enregistrée ...");
+        EXPECT_EQ(valeurTexte(p, ACQ_TXT_TITRE), "Interface R-6T");
+        EXPECT_EQ(valeurTexte(p, ACQ_TXT_SOUS_TITRE), "Accéléromètre 3 Axes");
+        EXPECT_EQ(valeurTexte(p, ACQ_AIDE), "Curseur : cliquer sur le Graphe + flêches clavier.");
+        EXPECT_EQ(valeurTexte(p, ACQ_TITRE_LIGNE_1), "ACQUISITION");
+        EXPECT_EQ(valeurTexte(p, ACQ_TITRE_LIGNE_2), "Charger une acquisition enregistrée ...");
         // Data controls dimmed; load, display settings and close never.
-        for (int c : {9, 6, 11, 39, 20, 17, 38, 19, 15, 14, 16, 12, 28, 23, 22, 21, 27, 26, 25, 24, 13, 35, 34, 32,
-                      49, 47, 45, 44, 30, 37, 36, 41, 18, 8})
+        for (int c : {ACQ_FILTRE, ACQ_SAUVER, ACQ_IMPRIMER, ACQ_LIBELLE_FILTRE, ACQ_AUTO_ECHELLE, ACQ_ZOOM,
+                      ACQ_LIBELLE_SOURIS, ACQ_FILTRE_ON, ACQ_GRAPHE_X, ACQ_GRAPHE_Y, ACQ_GRAPHE_Z, ACQ_GRAPHE_MODULE,
+                      ACQ_VAL_G_X, ACQ_VAL_G_Y, ACQ_VAL_G_Z, ACQ_VAL_G_MODULE, ACQ_VAL_M_X, ACQ_VAL_M_Y, ACQ_VAL_M_Z,
+                      ACQ_VAL_M_MODULE, ACQ_RESERVE, ACQ_INDEX, ACQ_TEMPS, ACQ_LIBELLE_CURSEUR,
+                      ACQ_LABEL_Z, ACQ_LABEL_Y, ACQ_LABEL_X, ACQ_LIBELLE_UNITES, ACQ_CADRE_CURSEUR, ACQ_LIBELLE_TEMPS,
+                      ACQ_LIBELLE_INDEX, ACQ_LABEL_MODULE, ACQ_COMMENTAIRE, ACQ_LANCER})
             EXPECT_EQ(grise(p, c), 1) << "control " << c;
-        for (int c : {7, 10, 61})
+        for (int c : {ACQ_CHARGER, ACQ_AFFICHAGE, ACQ_FERMER})
             EXPECT_EQ(grise(p, c), 0) << "control " << c;
         // Only the first seven hover-listed buttons have their label hidden.
-        for (int c : {8, 10, 9, 6, 7, 11, 61})
+        for (int c : {ACQ_LANCER, ACQ_AFFICHAGE, ACQ_FILTRE, ACQ_SAUVER, ACQ_CHARGER, ACQ_IMPRIMER, ACQ_FERMER})
             EXPECT_EQ(attribut(p, c, ATTR_LABEL_VISIBLE), 0) << "label of " << c;
-        EXPECT_EQ(valeurInt(p, 13), 0);
-        EXPECT_EQ(valeurInt(p, VAL_INDEX), 0);
-        EXPECT_EQ(valeurReel(p, VAL_TEMPS), 0.0);
+        EXPECT_EQ(valeurInt(p, ACQ_RESERVE), 0);
+        EXPECT_EQ(valeurInt(p, ACQ_INDEX), 0);
+        EXPECT_EQ(valeurReel(p, ACQ_TEMPS), 0.0);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(valeurReel(p, VAL_G[k]), 0.0);
         const Tops t = tops(p);
@@ -62,18 +66,18 @@ TEST_F(Fenetre, OpeningWithNoAcquisition) {
         EXPECT_EQ(t.y, 408);
         EXPECT_EQ(t.z, 558);
         EXPECT_EQ(t.bas, 708);
-        for (int s : {SEP_X, SEP_Y, SEP_Z})
+        for (int s : {ACQ_SEP_X, ACQ_SEP_Y, ACQ_SEP_Z})
             EXPECT_EQ(attribut(p, s, ATTR_FRAME_COLOR), VAL_TRANSPARENT);
     });
-    cliquer(FERMER);
+    cliquer(ACQ_FERMER);
     ouvrir();
 }
 
 TEST_F(Fenetre, StartButtonFollowsTheConnection) {
     for (int connecte : {0, 1}) {
         R6tG.connected = uint8_t(connecte);
-        puis([connecte] { EXPECT_EQ(grise(fenetre(), 8), connecte ? 0 : 1); });
-        cliquer(FERMER);
+        puis([connecte] { EXPECT_EQ(grise(fenetre(), ACQ_LANCER), connecte ? 0 : 1); });
+        cliquer(ACQ_FERMER);
         ouvrir();
     }
     R6tG.connected = 0;
@@ -88,20 +92,20 @@ TEST_F(Fenetre, ReopeningShowsTheLastAcquisition) {
     for (int fois = 0; fois < 2; ++fois) {
         puis([] {
             const int p = fenetre();
-            EXPECT_EQ(valeurTexte(p, 33), "ACQUISITION");
-            EXPECT_EQ(valeurInt(p, 20), 1) << "autoscale switch";
-            EXPECT_EQ(grise(p, 18), 1);
-            EXPECT_EQ(valeurInt(p, VAL_INDEX), 101);
+            EXPECT_EQ(valeurTexte(p, ACQ_TITRE_LIGNE_1), "ACQUISITION");
+            EXPECT_EQ(valeurInt(p, ACQ_AUTO_ECHELLE), 1) << "autoscale switch";
+            EXPECT_EQ(grise(p, ACQ_COMMENTAIRE), 1);
+            EXPECT_EQ(valeurInt(p, ACQ_INDEX), 101);
             const Lecture l = lire(p);
             EXPECT_DOUBLE_EQ(l.temps, 1.0);
             for (int k = 0; k < 4; ++k) {
                 EXPECT_DOUBLE_EQ(l.g[k], R6tMesuresG.val[SLOTS[k]][100]) << k;
                 EXPECT_DOUBLE_EQ(l.m[k], R6tG.aff.factor * R6tMesuresG.val[SLOTS[k]][100]) << k;
-                EXPECT_EQ(curseur(p, GRAPHES[k]), 100) << "graph " << GRAPHES[k];
-                EXPECT_EQ(grise(p, GRAPHES[k]), 0);
+                EXPECT_EQ(curseur(p, ACQ_GRAPHES[k]), 100) << "graph " << ACQ_GRAPHES[k];
+                EXPECT_EQ(grise(p, ACQ_GRAPHES[k]), 0);
             }
         });
-        cliquer(FERMER);
+        cliquer(ACQ_FERMER);
         ouvrir();
     }
     EXPECT_EQ(R6tAcqAutoEchelleG, 1);
@@ -114,7 +118,7 @@ class Taille : public Fenetre {
 protected:
     void SetUp() override {
         Fenetre::SetUp();
-        panel_ = LoadPanel(FR6tG, UIR, PANNEAU);
+        panel_ = LoadPanel(FR6tG, R6T_FICHIER_UIR, R6T_PANNEAU_ACQ);
         ASSERT_GT(panel_, 0);
         R6tAcqHauteurG = 740;
         R6tAcqLargeurG = 1000;
@@ -158,12 +162,12 @@ TEST_F(Taille, BelowTheDesignedHeightOnlyTheWidthIsFollowed) {
     taille(800, 1000);
     EXPECT_EQ(R6tAcqHauteurG, 800);
     taille(700, 900);
-    EXPECT_EQ(gauche(panel_, SEP_DROITE), 894);
+    EXPECT_EQ(gauche(panel_, ACQ_SEP_DROITE), 894);
     EXPECT_EQ(R6tAcqHauteurG, 800) << "a height below 740 is not followed";
-    EXPECT_EQ(haut(panel_, SEP_BAS), 768);
+    EXPECT_EQ(haut(panel_, ACQ_SEP_BAS), 768);
     // The next height of at least 740 moves by the difference from 800.
     taille(760, 1100);
-    EXPECT_EQ(gauche(panel_, SEP_DROITE), 1094);
+    EXPECT_EQ(gauche(panel_, ACQ_SEP_DROITE), 1094);
     const Tops t = tops(panel_);
     EXPECT_EQ(t.x, 258 + 5);
     EXPECT_EQ(t.y, 408 + 10);
@@ -173,8 +177,8 @@ TEST_F(Taille, BelowTheDesignedHeightOnlyTheWidthIsFollowed) {
 
 TEST_F(Taille, ResetPutsTheSplittersBackWhateverTheUserDid) {
     taille(900, 1000);
-    OperateSplitter(panel_, SEP_X, -60);
-    OperateSplitter(panel_, SEP_Z, 30);
+    OperateSplitter(panel_, ACQ_SEP_X, -60);
+    OperateSplitter(panel_, ACQ_SEP_Z, 30);
     int autoEchelle = 1;
     R6tAcqReplacerSeparateurs(panel_, &autoEchelle);
     EXPECT_EQ(autoEchelle, 0);
@@ -186,11 +190,15 @@ TEST_F(Taille, ResetPutsTheSplittersBackWhateverTheUserDid) {
 }
 
 TEST_F(Taille, PrintMaskHidesExactlyTheFifteenControls) {
-    const std::vector<int> masque = {65, 18, 64, 53, 40, 42, 8, 10, 9, 6, 7, 11, 61, 20, 17};
+    const std::vector<int> masque = {ACQ_FILET_TITRE, ACQ_COMMENTAIRE, ACQ_AIDE, ACQ_CADRE_BOUTONS, ACQ_CADRE_GRAPHES,
+                                     ACQ_LIBELLE_GRAPHES, ACQ_LANCER, ACQ_AFFICHAGE, ACQ_FILTRE, ACQ_SAUVER,
+                                     ACQ_CHARGER, ACQ_IMPRIMER, ACQ_FERMER, ACQ_AUTO_ECHELLE, ACQ_ZOOM};
     EcranPrint(panel_, 0);
     for (int c : masque)
         EXPECT_EQ(attribut(panel_, c, ATTR_VISIBLE), 0) << c;
-    for (int c : {19, 15, 14, 16, 12, 28, 23, 22, 21, 27, 26, 25, 24, 35, 34, 13, 33, 31, 52, 51})
+    for (int c : {ACQ_FILTRE_ON, ACQ_GRAPHE_X, ACQ_GRAPHE_Y, ACQ_GRAPHE_Z, ACQ_GRAPHE_MODULE, ACQ_VAL_G_X, ACQ_VAL_G_Y,
+                  ACQ_VAL_G_Z, ACQ_VAL_G_MODULE, ACQ_VAL_M_X, ACQ_VAL_M_Y, ACQ_VAL_M_Z, ACQ_VAL_M_MODULE, ACQ_INDEX,
+                  ACQ_TEMPS, ACQ_RESERVE, ACQ_TITRE_LIGNE_1, ACQ_TITRE_LIGNE_2, ACQ_TXT_TITRE, ACQ_TXT_SOUS_TITRE})
         EXPECT_EQ(attribut(panel_, c, ATTR_VISIBLE), 1) << c;
     EcranPrint(panel_, 1);
     for (int c : masque)
@@ -213,21 +221,21 @@ TEST_F(Fenetre, DockedWindowFollowsTheMainWindow) {
         EXPECT_EQ(t.z, 678);
         EXPECT_EQ(t.bas, 868);
     });
-    ScriptedUser::Resize(UIR, 1, 1000, 1200);
+    ScriptedUser::Resize(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, 1000, 1200);
     ScriptedUser::Pause(5);
     puis([] {
         const int p = fenetre();
         EXPECT_EQ(attributPanneau(p, ATTR_HEIGHT), 1000);
         EXPECT_EQ(attributPanneau(p, ATTR_WIDTH), 1200);
-        EXPECT_EQ(gauche(p, SEP_DROITE), 1194);
+        EXPECT_EQ(gauche(p, ACQ_SEP_DROITE), 1194);
         const Tops t = tops(p);
         EXPECT_EQ(t.x, 298 + 25);
         EXPECT_EQ(t.y, 488 + 50);
         EXPECT_EQ(t.z, 678 + 75);
         EXPECT_EQ(t.bas, 968);
-        EXPECT_EQ(hauteur(p, 12) + haut(p, 12), t.bas - 2);
+        EXPECT_EQ(hauteur(p, ACQ_GRAPHE_MODULE) + haut(p, ACQ_GRAPHE_MODULE), t.bas - 2);
     });
-    cliquer(FERMER);
+    cliquer(ACQ_FERMER);
     ouvrir();
 }
 
@@ -238,10 +246,6 @@ TEST_F(Fenetre, DockedWindowFollowsTheMainWindow) {
 namespace {
 
 using acq::Fenetre;
-
-constexpr int LANCER = 8, SAUVER = 6, CHARGER = 7, COMMENTAIRE = 18, AFFICHAGE = 10;
-constexpr int ENV = 7, ENV_OK = 2, ENV_ANNULER = 6;
-constexpr int COM = 11, COM_TEXTE = 3, COM_VALIDER = 2;
 
 bool existe(const std::string &chemin, long long *taille = nullptr) {
     struct stat st {};
@@ -264,16 +268,16 @@ bool memesDonnees(const R6tMesures &a, const R6tMesures &b) {
 // command's reset shows.
 void deranger() {
     const int p = fenetre();
-    OperateSplitter(p, 4, -40);
-    OperateSplitter(p, 2, 25);
-    SetCtrlVal(p, 20, 1);
+    OperateSplitter(p, ACQ_SEP_X, -40);
+    OperateSplitter(p, ACQ_SEP_Z, 25);
+    SetCtrlVal(p, ACQ_AUTO_ECHELLE, 1);
     R6tAcqAutoEchelleG = 1;
 }
 
 void separateursEnPlace(int p) {
-    EXPECT_EQ(haut(p, 4), 258);
-    EXPECT_EQ(haut(p, 3), 408);
-    EXPECT_EQ(haut(p, 2), 558);
+    EXPECT_EQ(haut(p, ACQ_SEP_X), 258);
+    EXPECT_EQ(haut(p, ACQ_SEP_Y), 408);
+    EXPECT_EQ(haut(p, ACQ_SEP_Z), 558);
 }
 
 class Commandes : public Fenetre {
@@ -307,31 +311,33 @@ TEST_P(Lancement, RunFromTheWindowShowsItsMeasures) {
     uniteCalibree(c.canaux, 200, 100);
     R6tMesuresG.filtre.on = 1;
     puis(deranger);
-    cliquer(LANCER);
-    ScriptedUser::Click(UIR, ENV, ENV_OK);
+    cliquer(ACQ_LANCER);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_OK);
     quandLibre([c] {
         const int p = fenetre();
         EXPECT_EQ(R6tMesuresG.acq.count, 200);
-        EXPECT_EQ(valeurInt(p, VAL_INDEX), 101);
-        EXPECT_EQ(valeurTexte(p, 33).rfind("ACQUISITION du ", 0), 0u) << valeurTexte(p, 33);
-        EXPECT_NE(valeurTexte(p, 31).find("200 mesures"), std::string::npos) << valeurTexte(p, 31);
-        EXPECT_EQ(grise(p, COMMENTAIRE), 1);
-        EXPECT_EQ(valeurInt(p, 20), 0) << "a run switches the autoscale off";
+        EXPECT_EQ(valeurInt(p, ACQ_INDEX), 101);
+        EXPECT_EQ(valeurTexte(p, ACQ_TITRE_LIGNE_1).rfind("ACQUISITION du ", 0), 0u)
+            << valeurTexte(p, ACQ_TITRE_LIGNE_1);
+        EXPECT_NE(valeurTexte(p, ACQ_TITRE_LIGNE_2).find("200 mesures"), std::string::npos)
+            << valeurTexte(p, ACQ_TITRE_LIGNE_2);
+        EXPECT_EQ(grise(p, ACQ_COMMENTAIRE), 1);
+        EXPECT_EQ(valeurInt(p, ACQ_AUTO_ECHELLE), 0) << "a run switches the autoscale off";
         EXPECT_EQ(R6tAcqAutoEchelleG, 0);
-        EXPECT_EQ(valeurInt(p, 19), 0) << "a run starts with the filter off";
+        EXPECT_EQ(valeurInt(p, ACQ_FILTRE_ON), 0) << "a run starts with the filter off";
         const Lecture l = lire(p);
-        EXPECT_DOUBLE_EQ(l.temps, R6tMesuresG.val[7][100] - R6tMesuresG.val[7][0]);
-        EXPECT_DOUBLE_EQ(l.g[3], R6tMesuresG.val[5][100]);
+        EXPECT_DOUBLE_EQ(l.temps, R6tMesuresG.val[R6T_SLOT_TEMPS][100] - R6tMesuresG.val[R6T_SLOT_TEMPS][0]);
+        EXPECT_DOUBLE_EQ(l.g[3], R6tMesuresG.val[R6T_SLOT_MODULE][100]);
         if (c.graphe_reduit == 0) {
             separateursEnPlace(p);
         } else {
             // The graph of the axis not acquired is collapsed after the reset.
             EXPECT_EQ(hauteur(p, c.graphe_reduit), 20);
             EXPECT_EQ(grise(p, c.graphe_reduit), 1);
-            EXPECT_EQ(haut(p, 4), 258);
-            EXPECT_EQ(hauteur(p, 12), 142 + 122);
+            EXPECT_EQ(haut(p, ACQ_SEP_X), 258);
+            EXPECT_EQ(hauteur(p, ACQ_GRAPHE_MODULE), 142 + 122);
         }
-        cliquer(FERMER);
+        cliquer(ACQ_FERMER);
     });
     ouvrir();
     EXPECT_EQ(R6tErreur(), 0);
@@ -350,18 +356,18 @@ TEST_F(Commandes, RefusedOrCancelledStartChangesNothing) {
             R6tG.calibratedCalibre = R6tG.calibre == 1 ? 2 : 1;
         remplir(50);
         const auto avant = std::make_unique<R6tMesures>(R6tMesuresG);
-        cliquer(LANCER);
+        cliquer(ACQ_LANCER);
         if (calibre) {
-            ScriptedUser::Click(UIR, ENV, ENV_ANNULER);
+            ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_ANNULER);
         } else {
-            puis([] { EXPECT_GT(ScriptedUser::FindPanel(KOR, 3), 0) << "calibration warning"; });
-            ScriptedUser::Click(KOR, 3, 3);
+            puis([] { EXPECT_GT(ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP), 0) << "calibration warning"; });
+            ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OK);
         }
         puis([] {
-            EXPECT_EQ(ScriptedUser::FindPanel(UIR, ENV), 0);
-            EXPECT_EQ(valeurInt(fenetre(), VAL_INDEX), 26);
+            EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ENV), 0);
+            EXPECT_EQ(valeurInt(fenetre(), ACQ_INDEX), 26);
         });
-        cliquer(FERMER);
+        cliquer(ACQ_FERMER);
         ouvrir();
         EXPECT_TRUE(memesDonnees(*avant, R6tMesuresG)) << (calibre ? "cancelled" : "refused");
         EXPECT_EQ(r6tutil::probe::journalBytes(), "") << "the unit was sent something";
@@ -377,24 +383,27 @@ TEST_F(Commandes, SaveThenLoadThroughTheFilePopups) {
     remplir(300, "XYZ--", 200);
     puis([] { std::snprintf(R6tMesuresG.titre1, sizeof R6tMesuresG.titre1, "ACQUISITION du 03/04/2026 à 10:11:12"); });
     const std::string chemin = dossier_.fichier("essai.r6tcq");
-    cliquer(SAUVER);
+    cliquer(ACQ_SAUVER);
     ScriptedUser::ChooseFile(chemin.c_str());
-    ScriptedUser::Type(UIR, COM, COM_TEXTE, "Chute libre, 100 % réussie");
-    ScriptedUser::Click(UIR, COM, COM_VALIDER);
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_TEXTE, "Chute libre, 100 % réussie");
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_FERMER);
     const auto sauve_avant = std::make_unique<R6tMesures>(R6tMesuresG);
     Lecture affiche;
     puis([&affiche] {
         affiche = lire(fenetre());
-        EXPECT_EQ(grise(fenetre(), COMMENTAIRE), 1) << "saving leaves the comment button as it was";
+        EXPECT_EQ(grise(fenetre(), ACQ_COMMENTAIRE), 1) << "saving leaves the comment button as it was";
         // Another acquisition in memory, shown.
         remplir(40, "X----", 100);
         R6tAcqTracer(fenetre(), 0);
         deranger();
     });
-    cliquer(CHARGER);
+    cliquer(ACQ_CHARGER);
     ScriptedUser::ChooseFile(chemin.c_str());
-    puis([] { EXPECT_EQ(valeurTexte(ScriptedUser::FindPanel(UIR, COM), COM_TEXTE), "Chute libre, 100 % réussie"); });
-    ScriptedUser::Click(UIR, COM, COM_VALIDER);
+    puis([] {
+        EXPECT_EQ(valeurTexte(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE), COMMENTAIRE_TEXTE),
+                  "Chute libre, 100 % réussie");
+    });
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_FERMER);
     puis([&affiche, avant = sauve_avant.get()] {
         const int p = fenetre();
         const Lecture l = lire(p);
@@ -405,16 +414,17 @@ TEST_F(Commandes, SaveThenLoadThroughTheFilePopups) {
             EXPECT_DOUBLE_EQ(l.g[k], affiche.g[k]) << k;
             EXPECT_DOUBLE_EQ(l.m[k], affiche.m[k]) << k;
         }
-        EXPECT_EQ(valeurTexte(p, 33), "ACQUISITION du 03/04/2026 à 10:11:12") << "the titles are the file's";
-        EXPECT_EQ(grise(p, COMMENTAIRE), 0);
-        EXPECT_EQ(valeurInt(p, 20), 0);
+        EXPECT_EQ(valeurTexte(p, ACQ_TITRE_LIGNE_1), "ACQUISITION du 03/04/2026 à 10:11:12")
+            << "the titles are the file's";
+        EXPECT_EQ(grise(p, ACQ_COMMENTAIRE), 0);
+        EXPECT_EQ(valeurInt(p, ACQ_AUTO_ECHELLE), 0);
         separateursEnPlace(p);
         EXPECT_EQ(std::memcmp(avant->val, R6tMesuresG.val, sizeof avant->val), 0);
     });
     // The comment button shows it again.
-    cliquer(COMMENTAIRE);
-    ScriptedUser::Click(UIR, COM, COM_VALIDER);
-    cliquer(FERMER);
+    cliquer(ACQ_COMMENTAIRE);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_FERMER);
+    cliquer(ACQ_FERMER);
     ouvrir();
     long long taille = 0;
     ASSERT_TRUE(existe(chemin, &taille));
@@ -433,27 +443,27 @@ TEST_F(Commandes, RefusedLoadAndCancelledPopupsChangeNothing) {
     Lecture l0;
     puis([&l0] {
         l0 = lire(fenetre());
-        OperateSplitter(fenetre(), 3, 30);
+        OperateSplitter(fenetre(), ACQ_SEP_Y, 30);
     });
-    cliquer(CHARGER);
+    cliquer(ACQ_CHARGER);
     ScriptedUser::ChooseFile(abime.c_str());
-    puis([] { EXPECT_GT(ScriptedUser::FindPanel(KOR, 1), 0) << "error box"; });
-    ScriptedUser::Click(KOR, 1, 3);
-    cliquer(CHARGER);
+    puis([] { EXPECT_GT(ScriptedUser::FindPanel(KOR_FICHIER, KOR_ERREUR), 0) << "error box"; });
+    ScriptedUser::Click(KOR_FICHIER, KOR_ERREUR, KOR_ERREUR_BP3);
+    cliquer(ACQ_CHARGER);
     ScriptedUser::ChooseFile("");
-    cliquer(SAUVER);
+    cliquer(ACQ_SAUVER);
     ScriptedUser::ChooseFile("");
     puis([&l0] {
         const int p = fenetre();
-        EXPECT_EQ(ScriptedUser::FindPanel(UIR, COM), 0) << "no comment dialog";
-        EXPECT_EQ(haut(p, 3), 438) << "splitters left alone";
-        EXPECT_EQ(grise(p, COMMENTAIRE), 1);
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE), 0) << "no comment dialog";
+        EXPECT_EQ(haut(p, ACQ_SEP_Y), 438) << "splitters left alone";
+        EXPECT_EQ(grise(p, ACQ_COMMENTAIRE), 1);
         EXPECT_EQ(attributPanneau(p, ATTR_DIMMED), 0);
         const Lecture l = lire(p);
         EXPECT_EQ(l.index, l0.index);
         EXPECT_DOUBLE_EQ(l.g[0], l0.g[0]);
     });
-    cliquer(FERMER);
+    cliquer(ACQ_FERMER);
     ouvrir();
     EXPECT_TRUE(memesDonnees(*avant, R6tMesuresG));
     EXPECT_FALSE(existe(dossier_.fichier("abime.txt")));
@@ -465,30 +475,30 @@ TEST_F(Commandes, RefusedLoadAndCancelledPopupsChangeNothing) {
 TEST_F(Commandes, DisplaySettingsWithoutStripCharts) {
     remplir(100);
     puis(deranger);
-    cliquer(AFFICHAGE);
+    cliquer(ACQ_AFFICHAGE);
     puis([] {
-        const int d = ScriptedUser::FindPanel(UIR, 5);
+        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_AFF);
         ASSERT_GT(d, 0);
         EXPECT_EQ(attributPanneau(d, ATTR_TOP), 114);
         EXPECT_EQ(attributPanneau(d, ATTR_LEFT), 142);
-        EXPECT_EQ(grise(d, 6), 1);
-        EXPECT_EQ(grise(d, 7), 1);
+        EXPECT_EQ(grise(d, AFF_POINTS), 1);
+        EXPECT_EQ(grise(d, AFF_DEFILEMENT), 1);
         EXPECT_EQ(attributPanneau(fenetre(), ATTR_DIMMED), 1);
-        SetCtrlVal(d, 5, 3.0);   // Y max
+        SetCtrlVal(d, AFF_YMAX, 3.0);   // Y max
     });
-    ScriptedUser::Click(UIR, 5, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_OK);
     puis([] {
         const int p = fenetre();
         EXPECT_EQ(attributPanneau(p, ATTR_DIMMED), 0);
         separateursEnPlace(p);
-        EXPECT_EQ(valeurInt(p, 20), 0);
+        EXPECT_EQ(valeurInt(p, ACQ_AUTO_ECHELLE), 0);
         int mode = -1;
         double lo = 0, hi = 0;
-        GetAxisScalingMode(p, 15, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+        GetAxisScalingMode(p, ACQ_GRAPHE_X, VAL_LEFT_YAXIS, &mode, &lo, &hi);
         EXPECT_EQ(mode, VAL_MANUAL);
         EXPECT_DOUBLE_EQ(hi, 3.0);
     });
-    cliquer(FERMER);
+    cliquer(ACQ_FERMER);
     ouvrir();
     EXPECT_DOUBLE_EQ(R6tG.aff.yMax, 3.0);
 }
@@ -499,16 +509,16 @@ TEST_F(Commandes, QuitFlagEndsTheWindowAndErrorsAreShownInIt) {
     remplir(10);
     puis([] { R6tFormerErreur(R6T_ERR_IHM, "ESSAI :", "Erreur en attente"); });
     puis([] {
-        const int boite = ScriptedUser::FindPanel(KOR, 1);
+        const int boite = ScriptedUser::FindPanel(KOR_FICHIER, KOR_ERREUR);
         EXPECT_GT(boite, 0) << "error box";
-        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 1), boite);
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_ERREUR), boite);
     });
-    ScriptedUser::Click(KOR, 1, 3);
+    ScriptedUser::Click(KOR_FICHIER, KOR_ERREUR, KOR_ERREUR_BP3);
     puis([] {
         EXPECT_EQ(R6tErreur(), 0) << "the error was not shown";
         EXPECT_GT(fenetre(), 0) << "the window closed on an error";
     });
-    ScriptedUser::Close(UIR, 1);
+    ScriptedUser::Close(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
     ouvrir();
     EXPECT_EQ(R6tQuitG, 1);
 }

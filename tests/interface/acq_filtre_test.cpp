@@ -23,15 +23,14 @@ using aides::valeurInt;
 using aides::valeurTexte;
 using aides::sonde;
 
-const char UIR[] = "FR6t_FR.uir";
-const char KOR[] = "FKorGen.uir";
-const int CHAMPS[5] = {3, 5, 15, 4, 14};   // greyed while the filter is off
+// Greyed while the filter is off.
+const int CHAMPS[5] = {FILTRE_ORDRE, FILTRE_FS, FILTRE_UNITE_FS, FILTRE_FC, FILTRE_UNITE_FC};
 
-int dialogue() { return ScriptedUser::FindPanel(UIR, 9); }
+int dialogue() { return ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE); }
 
 double maxFc(int panel) {
     double v = -1.0;
-    GetCtrlAttribute(panel, 4, ATTR_MAX_VALUE, &v);
+    GetCtrlAttribute(panel, ACQ_SEP_X, ATTR_MAX_VALUE, &v);
     return v;
 }
 
@@ -83,7 +82,7 @@ protected:
     }
 
     void lancer(R6tFiltre *f) { R6tFiltreDialogue(parent_, 114, 142, f); }
-    static void ok() { ScriptedUser::Click(UIR, 9, 2); }
+    static void ok() { ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_OK); }
     // Ends the dialog from inside its loop as the main window's close box does.
     static void quitter() { sonde().puis([] { R6tQuitG = 1; }); }
 
@@ -116,15 +115,15 @@ TEST_F(Filtre, ShowsTheBlockAtItsPlaceWithTheCutOffBelowHalfTheSampling) {
             ASSERT_GT(d, 0);
             top = attributPanneau(d, ATTR_TOP);
             left = attributPanneau(d, ATTR_LEFT);
-            on = valeurInt(d, 6);
-            ordre = valeurInt(d, 3);
-            fs = valeurReel(d, 5);
-            fc = valeurReel(d, 4);
+            on = valeurInt(d, FILTRE_MARCHE);
+            ordre = valeurInt(d, FILTRE_ORDRE);
+            fs = valeurReel(d, FILTRE_FS);
+            fc = valeurReel(d, FILTRE_FC);
             max = maxFc(d);
             for (int k : CHAMPS)
                 grises.push_back(attribut(d, k, ATTR_DIMMED));
-            labels[0] = attribut(d, 7, ATTR_LABEL_VISIBLE);
-            labels[1] = attribut(d, 2, ATTR_LABEL_VISIBLE);
+            labels[0] = attribut(d, FILTRE_DEFAUT, ATTR_LABEL_VISIBLE);
+            labels[1] = attribut(d, FILTRE_OK, ATTR_LABEL_VISIBLE);
             parentGrise = attributPanneau(parent_, ATTR_DIMMED);
             R6tQuitG = 1;
         });
@@ -160,9 +159,9 @@ TEST_F(Filtre, OkReadsTheFields) {
         R6tFiltre attendu;
     } cas[] = {
         {"on, all three typed", bloc(1, 0, 2, 350.0, 5.0), false,
-         {{3, "4\n"}, {5, "200\n"}, {4, "20\n"}}, bloc(1, 1, 4, 200.0, 20.0)},
+         {{FILTRE_ORDRE, "4\n"}, {FILTRE_FS, "200\n"}, {FILTRE_FC, "20\n"}}, bloc(1, 1, 4, 200.0, 20.0)},
         {"on, nothing typed", bloc(5, 0, 3, 190.0, 12.5), false, {}, bloc(1, 1, 3, 190.0, 12.5)},
-        {"switched on, then typed", bloc(0, 0, 2, 190.0, 5.0), true, {{4, "30\n"}},
+        {"switched on, then typed", bloc(0, 0, 2, 190.0, 5.0), true, {{FILTRE_FC, "30\n"}},
          bloc(1, 1, 2, 190.0, 30.0)},
         {"off: the third field is kept", bloc(0, 9, 6, 100.0, 10.0), false, {},
          bloc(0, 9, 6, 100.0, 10.0)},
@@ -174,9 +173,9 @@ TEST_F(Filtre, OkReadsTheFields) {
         SCOPED_TRACE(c.nom);
         R6tFiltre f = c.f;
         if (c.basculer)
-            ScriptedUser::Click(UIR, 9, 6);
+            ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_MARCHE);
         for (const Saisie &s : c.saisies)
-            ScriptedUser::Type(UIR, 9, s.control, s.texte);
+            ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, s.control, s.texte);
         ok();
         lancer(&f);
         attendre(f, c.attendu);
@@ -202,12 +201,12 @@ TEST_F(Filtre, SwitchIsWrittenAtOnceAndRefillsThePanel) {
         double fs = -1;
         std::vector<int> grises;
         if (c.f.on != 0)
-            ScriptedUser::Type(UIR, 9, 5, "123\n");
-        ScriptedUser::Click(UIR, 9, 6);
+            ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_FS, "123\n");
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_MARCHE);
         sonde().puis([&] {
             const int d = dialogue();
             on = f.on;
-            fs = valeurReel(d, 5);
+            fs = valeurReel(d, FILTRE_FS);
             for (int k : CHAMPS)
                 grises.push_back(attribut(d, k, ATTR_DIMMED));
         });
@@ -229,14 +228,14 @@ TEST_F(Filtre, DefaultsAreWrittenAtOnceWithTheAcquisitionFrequency) {
     int on = -1, ordre = -1;
     double fs = -1, fc = -1, max = -1;
     std::vector<int> grises;
-    ScriptedUser::Type(UIR, 9, 3, "8\n");
-    ScriptedUser::Click(UIR, 9, 7);
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_ORDRE, "8\n");
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_DEFAUT);
     sonde().puis([&] {
         const int d = dialogue();
-        on = valeurInt(d, 6);
-        ordre = valeurInt(d, 3);
-        fs = valeurReel(d, 5);
-        fc = valeurReel(d, 4);
+        on = valeurInt(d, FILTRE_MARCHE);
+        ordre = valeurInt(d, FILTRE_ORDRE);
+        fs = valeurReel(d, FILTRE_FS);
+        fc = valeurReel(d, FILTRE_FC);
         max = maxFc(d);
         for (int k : CHAMPS)
             grises.push_back(attribut(d, k, ATTR_DIMMED));
@@ -274,8 +273,8 @@ TEST_F(Filtre, PendingErrorOrQuitFlagEndsWithoutReading) {
         if (c.aLEntree) {
             c.finir();
         } else {
-            ScriptedUser::Type(UIR, 9, 3, "7\n");
-            ScriptedUser::Type(UIR, 9, 4, "40\n");
+            ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_ORDRE, "7\n");
+            ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_FC, "40\n");
             sonde().puis(c.finir);
         }
         lancer(&f);
@@ -307,22 +306,22 @@ TEST_F(Filtre, OkRefusesACutOffNotBelowHalfTheSampling) {
         std::string message;
         int ouvert = -1;
         for (const char *s : c.fs)
-            ScriptedUser::Type(UIR, 9, 5, s);
+            ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_FS, s);
         if (c.fcTape != nullptr)
-            ScriptedUser::Type(UIR, 9, 4, c.fcTape);
+            ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_FC, c.fcTape);
         ok();
         sonde().puis([&] {
-            const int boite = ScriptedUser::FindPanel(KOR, 3);
+            const int boite = ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP);
             ASSERT_GT(boite, 0) << "the refusal is shown";
-            message = valeurTexte(boite, 7);
+            message = valeurTexte(boite, KOR_POPUP_MESSAGE);
         });
-        ScriptedUser::Click(KOR, 3, 3);
+        ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OK);
         sonde().puis([&] {
             ouvert = dialogue() > 0 ? 1 : 0;
             SCOPED_TRACE("nothing read by the refused OK");
             attendre(f, c.f);
         });
-        ScriptedUser::Type(UIR, 9, 4, "20\n");
+        ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_FC, "20\n");
         ok();
         lancer(&f);
         EXPECT_NE(message.find(c.moitie), std::string::npos) << message;
@@ -336,13 +335,13 @@ TEST_F(Filtre, OkRefusesACutOffNotBelowHalfTheSampling) {
 
 TEST_F(Filtre, PanelFileWithoutTheDialogChangesNothing) {
     aides::DossierTemp dossier;
-    std::vector<uint8_t> octets = aides::lireFichier(UIR);
+    std::vector<uint8_t> octets = aides::lireFichier(R6T_FICHIER_UIR);
     std::string s(octets.begin(), octets.end());
     const std::string cle = "{\"number\": 9,";
     const size_t a = s.find(cle);
     ASSERT_NE(a, std::string::npos);
     s.replace(a, cle.size(), "{\"number\": 109,");
-    ASSERT_TRUE(aides::ecrireTexte(dossier.fichier(UIR), s));
+    ASSERT_TRUE(aides::ecrireTexte(dossier.fichier(R6T_FICHIER_UIR), s));
     char avant[4096];
     ASSERT_NE(getcwd(avant, sizeof avant), nullptr);
     ASSERT_EQ(chdir(dossier.chemin().c_str()), 0);
@@ -354,7 +353,7 @@ TEST_F(Filtre, PanelFileWithoutTheDialogChangesNothing) {
     lancer(&f);
     EXPECT_EQ(chdir(avant), 0);
     EXPECT_EQ(ScriptedUser::MessagePopupCount(), popups + 1);
-    EXPECT_NE(ScriptedUser::LastMessagePopupText().find("FR6t_FR.uir"), std::string::npos)
+    EXPECT_NE(ScriptedUser::LastMessagePopupText().find(R6T_FICHIER_UIR), std::string::npos)
         << ScriptedUser::LastMessagePopupText();
     attendre(f, original);
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 1);
@@ -368,8 +367,8 @@ TEST_F(FiltreFenetre, SwitchedOnInTheDialogTheWindowShowsTheFilteredAcquisition)
     const int n = 400;
     acq::remplir(n, "XYZ--", 100);
     std::vector<double> attendu(n);
-    ASSERT_EQ(Bw_LPF(R6tMesuresG.val[0], n, 100.0, 5.0, 2, attendu.data()), ANLYS_NoError);
-    const std::vector<double> brut(R6tMesuresG.val[0], R6tMesuresG.val[0] + n);
+    ASSERT_EQ(Bw_LPF(R6tMesuresG.val[R6T_SLOT_X], n, 100.0, 5.0, 2, attendu.data()), ANLYS_NoError);
+    const std::vector<double> brut(R6tMesuresG.val[R6T_SLOT_X], R6tMesuresG.val[R6T_SLOT_X] + n);
     int fenetreGrise = -1, commutateur = -1, fenetreApres = -1;
     double fs = -1, max = -1, ecartMax = -1, ecartBrut = 0;
     cliquer(9);
@@ -377,22 +376,22 @@ TEST_F(FiltreFenetre, SwitchedOnInTheDialogTheWindowShowsTheFilteredAcquisition)
         const int d = dialogue();
         ASSERT_GT(d, 0);
         fenetreGrise = attributPanneau(acq::fenetre(), ATTR_DIMMED);
-        fs = valeurReel(d, 5);
+        fs = valeurReel(d, FILTRE_FS);
         max = maxFc(d);
     });
-    ScriptedUser::Click(UIR, 9, 6);
-    ScriptedUser::Click(UIR, 9, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_MARCHE);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_FILTRE, FILTRE_OK);
     quandLibre([&] {
         const int p = acq::fenetre();
         fenetreApres = attributPanneau(p, ATTR_DIMMED);
-        commutateur = valeurInt(p, 19);
+        commutateur = valeurInt(p, ACQ_FILTRE_ON);
         ecartMax = 0;
         for (int i = 0; i < n; ++i) {
-            ecartMax = std::max(ecartMax, std::fabs(R6tAcqAffichageG[0][i] - attendu[i]));
-            ecartBrut = std::max(ecartBrut, std::fabs(R6tAcqAffichageG[0][i] - brut[i]));
+            ecartMax = std::max(ecartMax, std::fabs(R6tAcqAffichageG[R6T_SLOT_X][i] - attendu[i]));
+            ecartBrut = std::max(ecartBrut, std::fabs(R6tAcqAffichageG[R6T_SLOT_X][i] - brut[i]));
         }
     });
-    cliquer(acq::FERMER);
+    cliquer(ACQ_FERMER);
     ouvrir();
     EXPECT_EQ(fenetreGrise, 1);
     EXPECT_DOUBLE_EQ(fs, 100.0);
@@ -403,7 +402,7 @@ TEST_F(FiltreFenetre, SwitchedOnInTheDialogTheWindowShowsTheFilteredAcquisition)
     EXPECT_GT(ecartBrut, 0.05) << "the ripple is taken out";
     EXPECT_EQ(R6tMesuresG.filtre.on, 1);
     EXPECT_EQ(R6tMesuresG.filtre.onCopy, 1);
-    EXPECT_TRUE(std::equal(brut.begin(), brut.end(), R6tMesuresG.val[0])) << "the record stays raw";
+    EXPECT_TRUE(std::equal(brut.begin(), brut.end(), R6tMesuresG.val[R6T_SLOT_X])) << "the record stays raw";
 }
 
 }  // namespace

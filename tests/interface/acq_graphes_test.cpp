@@ -21,7 +21,6 @@ using ScriptedUser::KEY_LEFT;
 using ScriptedUser::KEY_RIGHT;
 
 constexpr int AUTRE_EVENEMENT = 2;   // a control event other than commit and zoom
-constexpr int ZOOM = 17, FILTRE_ON = 19, AUTO_ECHELLE = 20, AIDE = 64, RESERVE = 13;
 const char AIDE_CURSEUR[] = "Curseur : cliquer sur le Graphe + flêches clavier.";
 const char AIDE_ZOOM[] = "Zoom rectangle : <Ctrl> + Bp Gauche Souris, Zoom - : <Ctrl> + Bp Droit Souris.";
 
@@ -91,13 +90,14 @@ Zone zone(int panel, int graphe) {
 // measure i of the display arrays.
 void verifierCurseurs(int panel, int i, const char *quand) {
     SCOPED_TRACE(quand);
-    for (int g : GRAPHES)
+    for (int g : ACQ_GRAPHES)
         EXPECT_EQ(curseur(panel, g), i) << "cursor of graph " << g;
     const Lecture l = lire(panel);
     EXPECT_EQ(l.index, i + 1);
     ASSERT_GE(i, 0);
-    const double temps = R6tAcqAffichageG[7][i];
-    EXPECT_DOUBLE_EQ(temps, R6tMesuresG.val[7][i] - R6tMesuresG.val[7][0]) << "time since the first measure";
+    const double temps = R6tAcqAffichageG[R6T_SLOT_TEMPS][i];
+    EXPECT_DOUBLE_EQ(temps, R6tMesuresG.val[R6T_SLOT_TEMPS][i] - R6tMesuresG.val[R6T_SLOT_TEMPS][0])
+        << "time since the first measure";
     EXPECT_DOUBLE_EQ(l.temps, temps);
     for (int k = 0; k < 4; ++k) {
         const double v = R6tAcqAffichageG[SLOTS[k]][i];
@@ -110,12 +110,12 @@ void verifierCurseurs(int panel, int i, const char *quand) {
 // showing it; nothing asked of values that may not be numbers.
 void verifierDansLaPlage(int panel, int n, const char *quand) {
     SCOPED_TRACE(quand);
-    const int i = curseur(panel, GRAPHES[0]);
+    const int i = curseur(panel, ACQ_GRAPHES[0]);
     EXPECT_GE(i, 0);
     EXPECT_LT(i, n);
-    for (int g : GRAPHES)
+    for (int g : ACQ_GRAPHES)
         EXPECT_EQ(curseur(panel, g), i) << "cursor of graph " << g;
-    EXPECT_EQ(valeurInt(panel, VAL_INDEX), i + 1);
+    EXPECT_EQ(valeurInt(panel, ACQ_INDEX), i + 1);
     if (i < 0 || i >= n)
         return;
     for (int k = 0; k < 4; ++k) {
@@ -133,7 +133,7 @@ struct Replots {
 Replots replots(int panel) {
     Replots r;
     for (int k = 0; k < 4; ++k)
-        r.n[k] = r6tui::probe::graphReplots(panel, GRAPHES[k]);
+        r.n[k] = r6tui::probe::graphReplots(panel, ACQ_GRAPHES[k]);
     return r;
 }
 
@@ -141,15 +141,15 @@ Replots replots(int panel) {
 using Traces = std::array<int, R6T_MESURES_TABLEAUX>;
 void verifierTraces(int panel, const Traces &traces) {
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(R6tAcqTracesG[SLOTS[k]], traces[SLOTS[k]]) << "graph " << GRAPHES[k] << " plotted again";
+        EXPECT_EQ(R6tAcqTracesG[SLOTS[k]], traces[SLOTS[k]]) << "graph " << ACQ_GRAPHES[k] << " plotted again";
         int plot = 0, index = 0;
-        EXPECT_EQ(GetGraphCursorIndex(panel, GRAPHES[k], 1, &plot, &index), 0);
-        EXPECT_EQ(plot, traces[SLOTS[k]]) << "graph " << GRAPHES[k];
+        EXPECT_EQ(GetGraphCursorIndex(panel, ACQ_GRAPHES[k], 1, &plot, &index), 0);
+        EXPECT_EQ(plot, traces[SLOTS[k]]) << "graph " << ACQ_GRAPHES[k];
     }
 }
 
-void clicSur(int x, int y) { ScriptedUser::ClickAt(UIR, PANNEAU, x, y); }
-void touche(int key) { ScriptedUser::Key(UIR, PANNEAU, key); }
+void clicSur(int x, int y) { ScriptedUser::ClickAt(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, x, y); }
+void touche(int key) { ScriptedUser::Key(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, key); }
 
 class Graphes : public acq::Fenetre {
 protected:
@@ -175,7 +175,7 @@ private:
             if (i + 1 < etapes->size())
                 suivante(etapes, i + 1);
             else
-                cliquer(FERMER);
+                cliquer(ACQ_FERMER);
         });
     }
 };
@@ -194,10 +194,10 @@ struct CasCurseur {
 // lands on the point of the time clicked at.
 TEST_F(Graphes, ClickAndArrowKeysMoveTheFourCursorsTogether) {
     const CasCurseur cas[] = {
-        {15, 0.30, 30, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_LEFT}, {31, 32, 33, 32}},
-        {14, 0.75, 75, {KEY_LEFT, KEY_LEFT}, {74, 73}},
-        {16, 0.0, 0, {KEY_LEFT, KEY_RIGHT, KEY_LEFT, KEY_LEFT}, {0, 1, 0, 0}},
-        {12, 1.0, 100, {KEY_RIGHT, KEY_LEFT, KEY_RIGHT, KEY_RIGHT}, {100, 99, 100, 100}},
+        {ACQ_GRAPHE_X, 0.30, 30, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_LEFT}, {31, 32, 33, 32}},
+        {ACQ_GRAPHE_Y, 0.75, 75, {KEY_LEFT, KEY_LEFT}, {74, 73}},
+        {ACQ_GRAPHE_Z, 0.0, 0, {KEY_LEFT, KEY_RIGHT, KEY_LEFT, KEY_LEFT}, {0, 1, 0, 0}},
+        {ACQ_GRAPHE_MODULE, 1.0, 100, {KEY_RIGHT, KEY_LEFT, KEY_RIGHT, KEY_RIGHT}, {100, 99, 100, 100}},
     };
     for (const CasCurseur &c : cas) {
         SCOPED_TRACE(testing::Message() << "graph " << c.graphe << " at " << c.temps << " s");
@@ -208,7 +208,7 @@ TEST_F(Graphes, ClickAndArrowKeysMoveTheFourCursorsTogether) {
         std::vector<Etape> etapes;
         etapes.push_back([avant](int p) {
             verifierCurseurs(p, 50, "at opening");
-            EXPECT_EQ(valeurInt(p, RESERVE), 7);
+            EXPECT_EQ(valeurInt(p, ACQ_RESERVE), 7);
             *avant = replots(p);
         });
         etapes.push_back([&c, avant, stable](int p) {
@@ -242,9 +242,9 @@ TEST_F(Graphes, ArrowKeysStopAtBothEnds) {
     remplir(5);
     std::vector<Etape> etapes;
     etapes.push_back([](int p) {
-        verifierCurseurs(p, 2, "at opening");
-        const Echelle x = echelle(p, 15, VAL_XAXIS);
-        const Zone z = zone(p, 15);
+        verifierCurseurs(p, ACQ_SEP_Z, "at opening");
+        const Echelle x = echelle(p, ACQ_GRAPHE_X, VAL_XAXIS);
+        const Zone z = zone(p, ACQ_GRAPHE_X);
         clicSur(z.x(0.01, x.lo, x.hi), z.milieuY());
     });
     const struct {
@@ -272,83 +272,83 @@ TEST_F(Graphes, ZoomOneGraphAndTheFourFollow) {
     auto zones = std::make_shared<std::array<Zone, 2>>();   // graphs 14 and 12
     std::vector<Etape> etapes;
     etapes.push_back([](int p) {
-        for (int g : GRAPHES)
+        for (int g : ACQ_GRAPHES)
             EXPECT_EQ(attribut(p, g, ATTR_ENABLE_ZOOM_AND_PAN), 0) << g;
-        EXPECT_EQ(valeurTexte(p, AIDE), AIDE_CURSEUR);
-        cliquer(ZOOM);
+        EXPECT_EQ(valeurTexte(p, ACQ_AIDE), AIDE_CURSEUR);
+        cliquer(ACQ_ZOOM);
     });
     etapes.push_back([traces, zones](int p) {
-        for (int g : GRAPHES) {
+        for (int g : ACQ_GRAPHES) {
             EXPECT_EQ(attribut(p, g, ATTR_ENABLE_ZOOM_AND_PAN), 1) << g;
             EXPECT_EQ(attribut(p, g, ATTR_ZOOM_STYLE), VAL_ZOOM_TO_RECT) << g;
             EXPECT_EQ(echelle(p, g, VAL_LEFT_YAXIS).mode, VAL_AUTOSCALE) << "zoom on keeps the autoscale of " << g;
         }
-        EXPECT_EQ(valeurTexte(p, AIDE), AIDE_ZOOM);
-        EXPECT_EQ(valeurInt(p, AUTO_ECHELLE), 1);
+        EXPECT_EQ(valeurTexte(p, ACQ_AIDE), AIDE_ZOOM);
+        EXPECT_EQ(valeurInt(p, ACQ_AUTO_ECHELLE), 1);
         EXPECT_EQ(R6tAcqAutoEchelleG, 1);
         verifierCurseurs(p, 50, "after zoom on");
         std::copy(R6tAcqTracesG, R6tAcqTracesG + R6T_MESURES_TABLEAUX, traces->begin());
         // Graph 14's cursor moved by the program alone: the zoom brings the
         // three others to it.
-        ASSERT_EQ(SetGraphCursorIndex(p, 14, 1, R6tAcqTracesG[1], 20), 0);
-        (*zones)[0] = zone(p, 14);
-        (*zones)[1] = zone(p, 12);
+        ASSERT_EQ(SetGraphCursorIndex(p, ACQ_GRAPHE_Y, 1, R6tAcqTracesG[R6T_SLOT_Y], 20), 0);
+        (*zones)[0] = zone(p, ACQ_GRAPHE_Y);
+        (*zones)[1] = zone(p, ACQ_GRAPHE_MODULE);
         const Zone &z = (*zones)[0];
-        const Echelle x = echelle(p, 14, VAL_XAXIS);
+        const Echelle x = echelle(p, ACQ_GRAPHE_Y, VAL_XAXIS);
         EXPECT_DOUBLE_EQ(x.lo, 0.0);
         EXPECT_DOUBLE_EQ(x.hi, 1.0);
-        ScriptedUser::Drag(UIR, PANNEAU, z.x(0.40, 0, 1), z.haut + 5, z.x(0.70, 0, 1), z.bas - 5, 1,
+        ScriptedUser::Drag(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, z.x(0.40, 0, 1), z.haut + 5, z.x(0.70, 0, 1), z.bas - 5, 1,
                            ScriptedUser::MOD_CTRL);
     });
     etapes.push_back([traces, zones](int p) {
-        const Echelle x = echelle(p, 14, VAL_XAXIS);
+        const Echelle x = echelle(p, ACQ_GRAPHE_Y, VAL_XAXIS);
         const double tol = 2 * (*zones)[0].pixel(0, 1);
         EXPECT_EQ(x.mode, VAL_MANUAL);
         EXPECT_NEAR(x.lo, 0.40, tol);
         EXPECT_NEAR(x.hi, 0.70, tol);
-        for (int g : GRAPHES) {
+        for (int g : ACQ_GRAPHES) {
             const Echelle e = echelle(p, g, VAL_XAXIS);
             EXPECT_EQ(e.mode, VAL_MANUAL) << g;
             EXPECT_DOUBLE_EQ(e.lo, x.lo) << g;
             EXPECT_DOUBLE_EQ(e.hi, x.hi) << g;
         }
-        verifierCurseurs(p, 20, "after the zoom rectangle");
+        verifierCurseurs(p, ACQ_AUTO_ECHELLE, "after the zoom rectangle");
         verifierTraces(p, *traces);
         // Ctrl + right click: back to the range before.
         const Zone &z = (*zones)[0];
-        ScriptedUser::Drag(UIR, PANNEAU, z.x(0.5, x.lo, x.hi), z.milieuY(), z.x(0.5, x.lo, x.hi), z.milieuY(), 2,
-                           ScriptedUser::MOD_CTRL);
+        ScriptedUser::Drag(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, z.x(0.5, x.lo, x.hi), z.milieuY(), z.x(0.5, x.lo, x.hi),
+                           z.milieuY(), 2, ScriptedUser::MOD_CTRL);
     });
     etapes.push_back([traces, zones](int p) {
-        for (int g : GRAPHES) {
+        for (int g : ACQ_GRAPHES) {
             const Echelle e = echelle(p, g, VAL_XAXIS);
             EXPECT_DOUBLE_EQ(e.lo, 0.0) << g;
             EXPECT_DOUBLE_EQ(e.hi, 1.0) << g;
         }
-        verifierCurseurs(p, 20, "after the zoom out");
+        verifierCurseurs(p, ACQ_AUTO_ECHELLE, "after the zoom out");
         verifierTraces(p, *traces);
         // Now a rectangle on the modulus graph.
         const Zone &z = (*zones)[1];
-        ScriptedUser::Drag(UIR, PANNEAU, z.x(0.10, 0, 1), z.milieuY() - 20, z.x(0.30, 0, 1), z.milieuY() + 20, 1,
-                           ScriptedUser::MOD_CTRL);
+        ScriptedUser::Drag(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, z.x(0.10, 0, 1), z.milieuY() - 20, z.x(0.30, 0, 1),
+                           z.milieuY() + 20, 1, ScriptedUser::MOD_CTRL);
     });
     etapes.push_back([traces, zones](int p) {
-        const Echelle x = echelle(p, 12, VAL_XAXIS);
+        const Echelle x = echelle(p, ACQ_GRAPHE_MODULE, VAL_XAXIS);
         const double tol = 2 * (*zones)[1].pixel(0, 1);
         EXPECT_NEAR(x.lo, 0.10, tol);
         EXPECT_NEAR(x.hi, 0.30, tol);
-        for (int g : GRAPHES) {
+        for (int g : ACQ_GRAPHES) {
             const Echelle e = echelle(p, g, VAL_XAXIS);
             EXPECT_EQ(e.mode, VAL_MANUAL) << g;
             EXPECT_DOUBLE_EQ(e.lo, x.lo) << g;
             EXPECT_DOUBLE_EQ(e.hi, x.hi) << g;
         }
-        verifierCurseurs(p, 20, "after the zoom of the modulus graph");
+        verifierCurseurs(p, ACQ_AUTO_ECHELLE, "after the zoom of the modulus graph");
         verifierTraces(p, *traces);
-        cliquer(ZOOM);
+        cliquer(ACQ_ZOOM);
     });
     etapes.push_back([](int p) {
-        for (int g : GRAPHES) {
+        for (int g : ACQ_GRAPHES) {
             EXPECT_EQ(attribut(p, g, ATTR_ENABLE_ZOOM_AND_PAN), 0) << g;
             EXPECT_EQ(attribut(p, g, ATTR_ZOOM_STYLE), VAL_ZOOM_TO_RECT) << "zoom style left as it was on " << g;
             const Echelle x = echelle(p, g, VAL_XAXIS);
@@ -357,8 +357,8 @@ TEST_F(Graphes, ZoomOneGraphAndTheFourFollow) {
             EXPECT_DOUBLE_EQ(x.hi, 1.0) << g;
             EXPECT_EQ(echelle(p, g, VAL_LEFT_YAXIS).mode, VAL_MANUAL) << "zoom off, autoscale off on " << g;
         }
-        EXPECT_EQ(valeurTexte(p, AIDE), AIDE_CURSEUR);
-        EXPECT_EQ(valeurInt(p, AUTO_ECHELLE), 0);
+        EXPECT_EQ(valeurTexte(p, ACQ_AIDE), AIDE_CURSEUR);
+        EXPECT_EQ(valeurInt(p, ACQ_AUTO_ECHELLE), 0);
         EXPECT_EQ(R6tAcqAutoEchelleG, 0);
         verifierCurseurs(p, 50, "after zoom off");
     });
@@ -384,14 +384,14 @@ TEST_F(Graphes, ManualYRangesComeFromTheDisplayBlockAndAutoscaleFollowsTheData) 
         R6tG.aff.yMax = c.yMax;
         R6tAcqAutoEchelleG = 0;
         const auto manuel = [c](int p) {
-            EXPECT_EQ(valeurInt(p, AUTO_ECHELLE), 0);
+            EXPECT_EQ(valeurInt(p, ACQ_AUTO_ECHELLE), 0);
             for (int k = 0; k < 3; ++k) {
-                const Echelle y = echelle(p, GRAPHES[k], VAL_LEFT_YAXIS);
-                EXPECT_EQ(y.mode, VAL_MANUAL) << GRAPHES[k];
-                EXPECT_DOUBLE_EQ(y.lo, c.yMin) << GRAPHES[k];
-                EXPECT_DOUBLE_EQ(y.hi, c.yMax) << GRAPHES[k];
+                const Echelle y = echelle(p, ACQ_GRAPHES[k], VAL_LEFT_YAXIS);
+                EXPECT_EQ(y.mode, VAL_MANUAL) << ACQ_GRAPHES[k];
+                EXPECT_DOUBLE_EQ(y.lo, c.yMin) << ACQ_GRAPHES[k];
+                EXPECT_DOUBLE_EQ(y.hi, c.yMax) << ACQ_GRAPHES[k];
             }
-            const Echelle m = echelle(p, 12, VAL_LEFT_YAXIS);
+            const Echelle m = echelle(p, ACQ_GRAPHE_MODULE, VAL_LEFT_YAXIS);
             EXPECT_EQ(m.mode, VAL_MANUAL);
             EXPECT_EQ(m.lo, 0.0);
             EXPECT_DOUBLE_EQ(m.hi, c.moduleMax);
@@ -399,18 +399,18 @@ TEST_F(Graphes, ManualYRangesComeFromTheDisplayBlockAndAutoscaleFollowsTheData) 
         std::vector<Etape> etapes;
         etapes.push_back([manuel](int p) {
             manuel(p);
-            cliquer(AUTO_ECHELLE);
+            cliquer(ACQ_AUTO_ECHELLE);
         });
         etapes.push_back([](int p) {
             EXPECT_EQ(R6tAcqAutoEchelleG, 1);
             for (int k = 0; k < 4; ++k) {
-                const Echelle y = echelle(p, GRAPHES[k], VAL_LEFT_YAXIS);
-                EXPECT_EQ(y.mode, VAL_AUTOSCALE) << GRAPHES[k];
+                const Echelle y = echelle(p, ACQ_GRAPHES[k], VAL_LEFT_YAXIS);
+                EXPECT_EQ(y.mode, VAL_AUTOSCALE) << ACQ_GRAPHES[k];
                 const double *v = R6tAcqAffichageG[SLOTS[k]];
-                EXPECT_DOUBLE_EQ(y.lo, *std::min_element(v, v + 101)) << GRAPHES[k];
-                EXPECT_DOUBLE_EQ(y.hi, *std::max_element(v, v + 101)) << GRAPHES[k];
+                EXPECT_DOUBLE_EQ(y.lo, *std::min_element(v, v + 101)) << ACQ_GRAPHES[k];
+                EXPECT_DOUBLE_EQ(y.hi, *std::max_element(v, v + 101)) << ACQ_GRAPHES[k];
             }
-            cliquer(AUTO_ECHELLE);
+            cliquer(ACQ_AUTO_ECHELLE);
         });
         etapes.push_back([manuel](int p) {
             EXPECT_EQ(R6tAcqAutoEchelleG, 0);
@@ -487,13 +487,13 @@ TEST_F(Graphes, FilterSwitchShowsTheLowPassOfTheRawArrays) {
     const std::string texte = dossier.fichier("filtre.txt");
     std::vector<Etape> etapes;
     etapes.push_back([&](int p) {
-        EXPECT_EQ(valeurInt(p, FILTRE_ON), 0);
+        EXPECT_EQ(valeurInt(p, ACQ_FILTRE_ON), 0);
         affiche(brut, "filter off at opening");
-        cliquer(FILTRE_ON);
+        cliquer(ACQ_FILTRE_ON);
     });
     etapes.push_back([&](int p) {
         EXPECT_EQ(R6tMesuresG.filtre.on, 1);
-        EXPECT_EQ(valeurInt(p, FILTRE_ON), 1);
+        EXPECT_EQ(valeurInt(p, ACQ_FILTRE_ON), 1);
         affiche(filtre, "filter on");
         verifierCurseurs(p, N / 2, "filter on");
         EXPECT_DOUBLE_EQ(lire(p).g[0], filtre[0][N / 2]);
@@ -514,13 +514,13 @@ TEST_F(Graphes, FilterSwitchShowsTheLowPassOfTheRawArrays) {
         }
         // A cursor moved with the filter on reads the filtered values (a
         // point every 1.9 pixels: the click lands within a point of 2 s).
-        const Echelle x = echelle(p, 16, VAL_XAXIS);
-        const Zone z = zone(p, 16);
+        const Echelle x = echelle(p, ACQ_GRAPHE_Z, VAL_XAXIS);
+        const Zone z = zone(p, ACQ_GRAPHE_Z);
         clicSur(z.x(2.0, x.lo, x.hi), z.milieuY());
     });
     auto clic = std::make_shared<int>(-1);
     etapes.push_back([&, clic](int p) {
-        *clic = curseur(p, 16);
+        *clic = curseur(p, ACQ_GRAPHE_Z);
         EXPECT_NEAR(*clic, 200, 1);
         verifierCurseurs(p, *clic, "filter on, cursor placed");
         EXPECT_DOUBLE_EQ(lire(p).g[2], filtre[2][*clic]);
@@ -529,11 +529,11 @@ TEST_F(Graphes, FilterSwitchShowsTheLowPassOfTheRawArrays) {
     etapes.push_back([&, clic](int p) {
         verifierCurseurs(p, *clic - 1, "filter on, cursor moved");
         EXPECT_DOUBLE_EQ(lire(p).g[2], filtre[2][*clic - 1]);
-        cliquer(FILTRE_ON);
+        cliquer(ACQ_FILTRE_ON);
     });
     etapes.push_back([&](int p) {
         EXPECT_EQ(R6tMesuresG.filtre.on, 0);
-        EXPECT_EQ(valeurInt(p, FILTRE_ON), 0);
+        EXPECT_EQ(valeurInt(p, ACQ_FILTRE_ON), 0);
         affiche(brut, "filter off again");
         verifierCurseurs(p, N / 2, "filter off again");
         EXPECT_DOUBLE_EQ(lire(p).g[1], brut[1][N / 2]);
@@ -556,10 +556,10 @@ struct CasAxes {
 TEST_F(Graphes, GraphsOfAxesNotAcquiredCollapseAndTheModulusTakesTheRoom) {
     const CasAxes cas[] = {
         {"XYZ--", {}, {{114, 142}, {264, 142}, {414, 142}, {564, 142}}, {258, 408, 558}},
-        {"X-Z--", {14}, {{114, 142}, {264, 20}, {292, 142}, {442, 264}}, {258, 286, 436}},
-        {"-YZ--", {15}, {{114, 20}, {142, 142}, {292, 142}, {442, 264}}, {136, 286, 436}},
-        {"XY---", {16}, {{114, 142}, {264, 142}, {414, 20}, {442, 264}}, {258, 408, 436}},
-        {"--Z--", {15, 14}, {{114, 20}, {142, 20}, {170, 142}, {320, 386}}, {136, 164, 314}},
+        {"X-Z--", {ACQ_GRAPHE_Y}, {{114, 142}, {264, 20}, {292, 142}, {442, 264}}, {258, 286, 436}},
+        {"-YZ--", {ACQ_GRAPHE_X}, {{114, 20}, {142, 142}, {292, 142}, {442, 264}}, {136, 286, 436}},
+        {"XY---", {ACQ_GRAPHE_Z}, {{114, 142}, {264, 142}, {414, 20}, {442, 264}}, {258, 408, 436}},
+        {"--Z--", {ACQ_GRAPHE_X, ACQ_GRAPHE_Y}, {{114, 20}, {142, 20}, {170, 142}, {320, 386}}, {136, 164, 314}},
     };
     for (const CasAxes &c : cas) {
         SCOPED_TRACE(c.canaux);
@@ -567,7 +567,7 @@ TEST_F(Graphes, GraphsOfAxesNotAcquiredCollapseAndTheModulusTakesTheRoom) {
         const auto verifier = [&c](int p, const char *quand) {
             SCOPED_TRACE(quand);
             for (int k = 0; k < 4; ++k) {
-                const int g = GRAPHES[k];
+                const int g = ACQ_GRAPHES[k];
                 EXPECT_EQ(attribut(p, g, ATTR_TOP), c.graphes[k].top) << "top of " << g;
                 EXPECT_EQ(attribut(p, g, ATTR_HEIGHT), c.graphes[k].height) << "height of " << g;
                 const int reduit = std::count(c.reduits.begin(), c.reduits.end(), g) ? 1 : 0;
@@ -575,7 +575,7 @@ TEST_F(Graphes, GraphsOfAxesNotAcquiredCollapseAndTheModulusTakesTheRoom) {
                 EXPECT_EQ(grise(p, VAL_G[k]), reduit) << "readout " << VAL_G[k];
                 EXPECT_EQ(grise(p, VAL_M[k]), reduit) << "readout " << VAL_M[k];
             }
-            const int seps[3] = {4, 3, 2};
+            const int seps[3] = {ACQ_SEP_X, ACQ_SEP_Y, ACQ_SEP_Z};
             for (int s = 0; s < 3; ++s)
                 EXPECT_EQ(attribut(p, seps[s], ATTR_TOP), c.separateurs[s]) << "splitter " << seps[s];
             // A collapsed graph still carries its plot and its cursor.
@@ -584,11 +584,11 @@ TEST_F(Graphes, GraphsOfAxesNotAcquiredCollapseAndTheModulusTakesTheRoom) {
         std::vector<Etape> etapes;
         etapes.push_back([verifier](int p) {
             verifier(p, "at opening");
-            cliquer(AUTO_ECHELLE);
+            cliquer(ACQ_AUTO_ECHELLE);
         });
         etapes.push_back([verifier](int p) {
             verifier(p, "after a second redraw");
-            cliquer(AUTO_ECHELLE);
+            cliquer(ACQ_AUTO_ECHELLE);
         });
         etapes.push_back([verifier](int p) { verifier(p, "after a third redraw"); });
         derouler(etapes);
@@ -620,25 +620,25 @@ TEST_F(Graphes, CountsFromOneToBeyondTheArraysKeepTheCursorWithinTheMeasures) {
         std::vector<Etape> etapes;
         etapes.push_back([c](int p) {
             verifierCurseurs(p, c.milieu, "at opening");
-            EXPECT_NEAR(valeurReel(p, VAL_TEMPS), double(c.milieu) / 100, 1e-9);
-            for (int g : GRAPHES)
+            EXPECT_NEAR(valeurReel(p, ACQ_TEMPS), double(c.milieu) / 100, 1e-9);
+            for (int g : ACQ_GRAPHES)
                 EXPECT_EQ(grise(p, g), 0);
-            const Echelle x = echelle(p, 15, VAL_XAXIS);
+            const Echelle x = echelle(p, ACQ_GRAPHE_X, VAL_XAXIS);
             EXPECT_LT(x.lo, x.hi);
-            const Zone z = zone(p, 15);
+            const Zone z = zone(p, ACQ_GRAPHE_X);
             // Right of the plot area's end: the last measure.
             clicSur(z.droite + 5, z.milieuY());
             touche(KEY_RIGHT);
         });
         etapes.push_back([c](int p) {
             verifierCurseurs(p, c.n - 1, "last measure, then Right");
-            const Zone z = zone(p, 14);
+            const Zone z = zone(p, ACQ_GRAPHE_Y);
             clicSur(z.gauche - 5, z.milieuY());
             touche(KEY_LEFT);
         });
         etapes.push_back([c](int p) {
             verifierCurseurs(p, 0, "first measure, then Left");
-            EXPECT_EQ(valeurReel(p, VAL_TEMPS), 0.0);
+            EXPECT_EQ(valeurReel(p, ACQ_TEMPS), 0.0);
             touche(KEY_RIGHT);
         });
         etapes.push_back([c](int p) {
@@ -649,7 +649,7 @@ TEST_F(Graphes, CountsFromOneToBeyondTheArraysKeepTheCursorWithinTheMeasures) {
             R6tAcqExporterTexte(texte.c_str(), &R6tMesuresG);
             const auto lignes = lignesExportees(texte);
             ASSERT_EQ(lignes.size(), size_t(c.n));
-            EXPECT_NEAR(lignes.back()[3], R6tAcqAffichageG[0][c.n - 1], 5.01e-4);
+            EXPECT_NEAR(lignes.back()[3], R6tAcqAffichageG[R6T_SLOT_X][c.n - 1], 5.01e-4);
         });
         derouler(etapes);
     }
@@ -681,29 +681,29 @@ TEST_F(Graphes, EmptyAcquisitionRemovesEveryPlotAndClearsTheReadouts) {
     });
     etapes.push_back([multiplies](int p) {
         EXPECT_EQ(R6tMesuresG.acq.count, 0);
-        for (int g : GRAPHES) {
+        for (int g : ACQ_GRAPHES) {
             int plot = -1, index = -1;
             EXPECT_LT(GetGraphCursorIndex(p, g, 1, &plot, &index), 0) << "graph " << g << " keeps a plot";
             EXPECT_EQ(index, 0);
             EXPECT_EQ(grise(p, g), 1);
         }
-        for (int c : {AUTO_ECHELLE, ZOOM, FILTRE_ON, 9, 6, 11})
+        for (int c : {ACQ_AUTO_ECHELLE, ACQ_ZOOM, ACQ_FILTRE_ON, ACQ_FILTRE, ACQ_SAUVER, ACQ_IMPRIMER})
             EXPECT_EQ(grise(p, c), 1) << c;
-        EXPECT_EQ(valeurInt(p, RESERVE), 0);
-        EXPECT_EQ(valeurInt(p, VAL_INDEX), 0);
-        EXPECT_EQ(valeurReel(p, VAL_TEMPS), 0.0);
+        EXPECT_EQ(valeurInt(p, ACQ_RESERVE), 0);
+        EXPECT_EQ(valeurInt(p, ACQ_INDEX), 0);
+        EXPECT_EQ(valeurReel(p, ACQ_TEMPS), 0.0);
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(valeurReel(p, VAL_G[k]), 0.0) << VAL_G[k];
             EXPECT_EQ(valeurReel(p, VAL_M[k]), (*multiplies)[k]) << "multiplied readout " << VAL_M[k];
         }
         // A dimmed graph takes no click and no key.
-        const int l = attribut(p, 15, ATTR_LEFT), t = attribut(p, 15, ATTR_TOP);
+        const int l = attribut(p, ACQ_GRAPHE_X, ATTR_LEFT), t = attribut(p, ACQ_GRAPHE_X, ATTR_TOP);
         clicSur(l + 300, t + 70);
         touche(KEY_RIGHT);
     });
     etapes.push_back([](int p) {
-        EXPECT_EQ(valeurInt(p, VAL_INDEX), 0);
-        for (int g : GRAPHES)
+        EXPECT_EQ(valeurInt(p, ACQ_INDEX), 0);
+        for (int g : ACQ_GRAPHES)
             EXPECT_EQ(curseur(p, g), -1);
     });
     derouler(etapes);
@@ -716,13 +716,13 @@ TEST_F(Graphes, NegativeCountInTheRecordShowsAnEmptyAcquisition) {
     R6tMesuresG.acq.count = -5;
     std::vector<Etape> etapes;
     etapes.push_back([](int p) {
-        for (int g : GRAPHES) {
+        for (int g : ACQ_GRAPHES) {
             EXPECT_EQ(curseur(p, g), -1) << "graph " << g << " carries a plot";
             EXPECT_EQ(grise(p, g), 1);
         }
-        EXPECT_EQ(valeurInt(p, VAL_INDEX), 0);
-        EXPECT_EQ(valeurReel(p, VAL_TEMPS), 0.0);
-        EXPECT_EQ(grise(p, AUTO_ECHELLE), 1);
+        EXPECT_EQ(valeurInt(p, ACQ_INDEX), 0);
+        EXPECT_EQ(valeurReel(p, ACQ_TEMPS), 0.0);
+        EXPECT_EQ(grise(p, ACQ_AUTO_ECHELLE), 1);
         // The display arrays' export writes no measure line.
         aides::DossierTemp dossier;
         const std::string texte = dossier.fichier("vide.txt");
@@ -751,12 +751,12 @@ TEST_F(Graphes, FlatCurvesGetAUsableAutoscaleRange) {
             for (int s : SLOTS)
                 R6tMesuresG.val[s][i] = c.valeur;
             if (c.tempsEgaux)
-                R6tMesuresG.val[7][i] = 4.0;
+                R6tMesuresG.val[R6T_SLOT_TEMPS][i] = 4.0;
         }
         R6tAcqAutoEchelleG = 1;
         std::vector<Etape> etapes;
         etapes.push_back([c](int p) {
-            for (int g : GRAPHES) {
+            for (int g : ACQ_GRAPHES) {
                 for (int axe : {VAL_XAXIS, VAL_LEFT_YAXIS}) {
                     const Echelle e = echelle(p, g, axe);
                     EXPECT_EQ(e.mode, VAL_AUTOSCALE);
@@ -767,18 +767,18 @@ TEST_F(Graphes, FlatCurvesGetAUsableAutoscaleRange) {
                 EXPECT_LT(y.lo, c.valeur);
                 EXPECT_GT(y.hi, c.valeur);
             }
-            verifierCurseurs(p, 25, "at opening");
+            verifierCurseurs(p, ACQ_VAL_M_Z, "at opening");
             EXPECT_EQ(valeurReel(p, VAL_G[0]), c.valeur);
-            const Echelle x = echelle(p, 15, VAL_XAXIS);
-            const Zone z = zone(p, 15);
+            const Echelle x = echelle(p, ACQ_GRAPHE_X, VAL_XAXIS);
+            const Zone z = zone(p, ACQ_GRAPHE_X);
             clicSur(z.x(x.lo + 0.2 * (x.hi - x.lo), x.lo, x.hi), z.milieuY());
             touche(KEY_RIGHT);
         });
         etapes.push_back([c](int p) {
             // All times equal: every point is as near as any other.
-            verifierDansLaPlage(p, 51, "after a click and Right");
+            verifierDansLaPlage(p, ACQ_TXT_SOUS_TITRE, "after a click and Right");
             if (!c.tempsEgaux)
-                verifierCurseurs(p, 11, "after a click and Right");
+                verifierCurseurs(p, ACQ_IMPRIMER, "after a click and Right");
         });
         derouler(etapes);
     }
@@ -796,22 +796,22 @@ TEST_F(Graphes, NonFiniteValuesAndTimesKeepTheCursorWithinTheMeasures) {
     const CasAbime cas[] = {
         {"values", [=](R6tMesures &m) {
              for (int i = 10; i < 20; ++i)
-                 m.val[0][i] = nan;
-             m.val[1][50] = inf;
-             m.val[2][0] = -inf;
-             m.val[5][51] = -inf;
-             m.val[5][100] = nan;
+                 m.val[R6T_SLOT_X][i] = nan;
+             m.val[R6T_SLOT_Y][50] = inf;
+             m.val[R6T_SLOT_Z][0] = -inf;
+             m.val[R6T_SLOT_MODULE][51] = -inf;
+             m.val[R6T_SLOT_MODULE][100] = nan;
          }},
         {"times inside", [=](R6tMesures &m) {
              for (int i = 30; i < 40; ++i)
-                 m.val[7][i] = nan;
-             m.val[7][60] = inf;
-             m.val[7][100] = -inf;
+                 m.val[R6T_SLOT_TEMPS][i] = nan;
+             m.val[R6T_SLOT_TEMPS][60] = inf;
+             m.val[R6T_SLOT_TEMPS][100] = -inf;
          }},
-        {"first time not a number", [=](R6tMesures &m) { m.val[7][0] = nan; }},
-        {"first time infinite", [=](R6tMesures &m) { m.val[7][0] = inf; }},
+        {"first time not a number", [=](R6tMesures &m) { m.val[R6T_SLOT_TEMPS][0] = nan; }},
+        {"first time infinite", [=](R6tMesures &m) { m.val[R6T_SLOT_TEMPS][0] = inf; }},
         {"everything", [=](R6tMesures &m) {
-             for (int s : {0, 1, 2, 5, 7})
+             for (int s : {R6T_SLOT_X, R6T_SLOT_Y, R6T_SLOT_Z, R6T_SLOT_MODULE, R6T_SLOT_TEMPS})
                  for (int i = 0; i < 101; ++i)
                      m.val[s][i] = i % 2 ? nan : inf;
          }},
@@ -826,19 +826,19 @@ TEST_F(Graphes, NonFiniteValuesAndTimesKeepTheCursorWithinTheMeasures) {
             std::vector<Etape> etapes;
             etapes.push_back([](int p) {
                 verifierDansLaPlage(p, 101, "at opening");
-                for (int g : GRAPHES)
+                for (int g : ACQ_GRAPHES)
                     for (int axe : {VAL_XAXIS, VAL_LEFT_YAXIS}) {
                         const Echelle e = echelle(p, g, axe);
                         EXPECT_TRUE(std::isfinite(e.lo) && std::isfinite(e.hi) && e.lo < e.hi)
                             << "graph " << g << " axis " << axe << ": " << e.lo << " .. " << e.hi;
                     }
-                const Zone z = zone(p, 15);
+                const Zone z = zone(p, ACQ_GRAPHE_X);
                 clicSur((z.gauche + z.droite) / 2, z.milieuY());
                 touche(KEY_RIGHT);
             });
             etapes.push_back([](int p) {
                 verifierDansLaPlage(p, 101, "after a click and Right");
-                const Zone z = zone(p, 12);
+                const Zone z = zone(p, ACQ_GRAPHE_MODULE);
                 clicSur(z.droite, z.milieuY());
                 touche(KEY_RIGHT);
                 touche(KEY_RIGHT);
@@ -849,7 +849,7 @@ TEST_F(Graphes, NonFiniteValuesAndTimesKeepTheCursorWithinTheMeasures) {
             });
             etapes.push_back([](int p) {
                 verifierDansLaPlage(p, 101, "after Left");
-                cliquer(AUTO_ECHELLE);
+                cliquer(ACQ_AUTO_ECHELLE);
             });
             etapes.push_back([](int p) { verifierDansLaPlage(p, 101, "after a redraw"); });
             derouler(etapes);
@@ -863,55 +863,55 @@ TEST_F(Graphes, RefusedCursorIndexesAndZeroWidthZoomsLeaveTheGraphsValid) {
     remplir(101);
     std::vector<Etape> etapes;
     etapes.push_back([](int p) {
-        const int plot = R6tAcqTracesG[0];
+        const int plot = R6tAcqTracesG[R6T_SLOT_X];
         for (int index : {101, -1, 1 << 30}) {
-            EXPECT_LT(SetGraphCursorIndex(p, 15, 1, plot, index), 0) << index;
-            EXPECT_EQ(FR6tAcqCb(p, 15, EVENT_COMMIT, nullptr, 0, 0), 0);
+            EXPECT_LT(SetGraphCursorIndex(p, ACQ_GRAPHE_X, 1, plot, index), 0) << index;
+            EXPECT_EQ(FR6tAcqCb(p, ACQ_GRAPHE_X, EVENT_COMMIT, nullptr, 0, 0), 0);
             verifierCurseurs(p, 50, "after a refused index");
         }
         // A plot handle the graph does not hold.
-        EXPECT_LT(SetGraphCursorIndex(p, 15, 1, plot + 1000, 3), 0);
-        FR6tAcqCb(p, 15, EVENT_COMMIT, nullptr, 0, 0);
+        EXPECT_LT(SetGraphCursorIndex(p, ACQ_GRAPHE_X, 1, plot + 1000, 3), 0);
+        FR6tAcqCb(p, ACQ_GRAPHE_X, EVENT_COMMIT, nullptr, 0, 0);
         verifierCurseurs(p, 50, "after an unknown plot");
         // The callback on a control that has no cursor changes nothing.
-        FR6tAcqCb(p, VAL_INDEX, EVENT_COMMIT, nullptr, 0, 0);
-        FR6tAcqCb(p, VAL_INDEX, EVENT_ZOOM, nullptr, 0, 0);
+        FR6tAcqCb(p, ACQ_INDEX, EVENT_COMMIT, nullptr, 0, 0);
+        FR6tAcqCb(p, ACQ_INDEX, EVENT_ZOOM, nullptr, 0, 0);
         verifierCurseurs(p, 50, "after the callback on a readout");
         // A valid index set by the program is taken up by the callback.
-        ASSERT_EQ(SetGraphCursorIndex(p, 16, 1, R6tAcqTracesG[2], 7), 0);
-        FR6tAcqCb(p, 16, EVENT_COMMIT, nullptr, 0, 0);
-        verifierCurseurs(p, 7, "after a commit");
+        ASSERT_EQ(SetGraphCursorIndex(p, ACQ_GRAPHE_Z, 1, R6tAcqTracesG[R6T_SLOT_Z], 7), 0);
+        FR6tAcqCb(p, ACQ_GRAPHE_Z, EVENT_COMMIT, nullptr, 0, 0);
+        verifierCurseurs(p, ACQ_CHARGER, "after a commit");
         // Other events are left alone.
-        ASSERT_EQ(SetGraphCursorIndex(p, 12, 1, R6tAcqTracesG[5], 9), 0);
-        EXPECT_EQ(FR6tAcqCb(p, 12, AUTRE_EVENEMENT, nullptr, 0, 0), 0);
-        EXPECT_EQ(curseur(p, 15), 7);
-        EXPECT_EQ(valeurInt(p, VAL_INDEX), 8);
+        ASSERT_EQ(SetGraphCursorIndex(p, ACQ_GRAPHE_MODULE, 1, R6tAcqTracesG[R6T_SLOT_MODULE], 9), 0);
+        EXPECT_EQ(FR6tAcqCb(p, ACQ_GRAPHE_MODULE, AUTRE_EVENEMENT, nullptr, 0, 0), 0);
+        EXPECT_EQ(curseur(p, ACQ_GRAPHE_X), 7);
+        EXPECT_EQ(valeurInt(p, ACQ_INDEX), 8);
 
         // A zoom to a zero-width range is refused; the callback then copies
         // the range the graph keeps.
-        const Echelle avant = echelle(p, 15, VAL_XAXIS);
+        const Echelle avant = echelle(p, ACQ_GRAPHE_X, VAL_XAXIS);
         for (double t : {0.5, 0.0, 1.0}) {
-            EXPECT_LT(SetAxisScalingMode(p, 15, VAL_XAXIS, VAL_MANUAL, t, t), 0) << t;
-            EXPECT_LT(SetAxisScalingMode(p, 15, VAL_XAXIS, VAL_MANUAL, t, t - 0.1), 0) << t;
-            EXPECT_EQ(FR6tAcqCb(p, 15, EVENT_ZOOM, nullptr, 0, 0), 0);
-            for (int g : GRAPHES) {
+            EXPECT_LT(SetAxisScalingMode(p, ACQ_GRAPHE_X, VAL_XAXIS, VAL_MANUAL, t, t), 0) << t;
+            EXPECT_LT(SetAxisScalingMode(p, ACQ_GRAPHE_X, VAL_XAXIS, VAL_MANUAL, t, t - 0.1), 0) << t;
+            EXPECT_EQ(FR6tAcqCb(p, ACQ_GRAPHE_X, EVENT_ZOOM, nullptr, 0, 0), 0);
+            for (int g : ACQ_GRAPHES) {
                 const Echelle e = echelle(p, g, VAL_XAXIS);
                 EXPECT_TRUE(std::isfinite(e.lo) && std::isfinite(e.hi) && e.lo < e.hi) << g;
                 EXPECT_DOUBLE_EQ(e.lo, avant.lo) << g;
                 EXPECT_DOUBLE_EQ(e.hi, avant.hi) << g;
             }
         }
-        verifierCurseurs(p, 7, "after the zooms");   // graph 15's index, taken up after each zoom
+        verifierCurseurs(p, ACQ_CHARGER, "after the zooms");   // graph 15's index, taken up after each zoom
         // A narrow valid zoom is copied as it is.
-        ASSERT_EQ(SetAxisScalingMode(p, 14, VAL_XAXIS, VAL_MANUAL, 0.25, 0.2500001), 0);
-        FR6tAcqCb(p, 14, EVENT_ZOOM, nullptr, 0, 0);
-        for (int g : GRAPHES) {
+        ASSERT_EQ(SetAxisScalingMode(p, ACQ_GRAPHE_Y, VAL_XAXIS, VAL_MANUAL, 0.25, 0.2500001), 0);
+        FR6tAcqCb(p, ACQ_GRAPHE_Y, EVENT_ZOOM, nullptr, 0, 0);
+        for (int g : ACQ_GRAPHES) {
             const Echelle e = echelle(p, g, VAL_XAXIS);
             EXPECT_EQ(e.mode, VAL_MANUAL);
             EXPECT_DOUBLE_EQ(e.lo, 0.25) << g;
             EXPECT_DOUBLE_EQ(e.hi, 0.2500001) << g;
         }
-        verifierCurseurs(p, 7, "after the narrow zoom");
+        verifierCurseurs(p, ACQ_CHARGER, "after the narrow zoom");
     });
     derouler(etapes);
 }

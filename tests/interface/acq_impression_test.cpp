@@ -13,15 +13,18 @@
 
 #include <sys/stat.h>
 
-
 namespace {
 
 using namespace acq;
 
-constexpr int IMPRIMER = 11;
-const int MASQUES[15] = {65, 18, 64, 53, 40, 42, 8, 10, 9, 6, 7, 11, 61, 20, 17};
+const int MASQUES[15] = {ACQ_FILET_TITRE, ACQ_COMMENTAIRE, ACQ_AIDE, ACQ_CADRE_BOUTONS, ACQ_CADRE_GRAPHES,
+                         ACQ_LIBELLE_GRAPHES, ACQ_LANCER, ACQ_AFFICHAGE, ACQ_FILTRE, ACQ_SAUVER, ACQ_CHARGER,
+                         ACQ_IMPRIMER, ACQ_FERMER, ACQ_AUTO_ECHELLE, ACQ_ZOOM};
 // What the page keeps: graphs, filter switch, readouts, titles and headings.
-const int GARDES[] = {15, 14, 16, 12, 19, 35, 34, 28, 23, 22, 21, 27, 26, 25, 24, 13, 33, 31, 52, 51};
+const int GARDES[] = {ACQ_GRAPHE_X, ACQ_GRAPHE_Y, ACQ_GRAPHE_Z, ACQ_GRAPHE_MODULE, ACQ_FILTRE_ON, ACQ_INDEX, ACQ_TEMPS,
+                      ACQ_VAL_G_X, ACQ_VAL_G_Y, ACQ_VAL_G_Z, ACQ_VAL_G_MODULE, ACQ_VAL_M_X, ACQ_VAL_M_Y, ACQ_VAL_M_Z,
+                      ACQ_VAL_M_MODULE, ACQ_RESERVE, ACQ_TITRE_LIGNE_1, ACQ_TITRE_LIGNE_2, ACQ_TXT_TITRE,
+                      ACQ_TXT_SOUS_TITRE};
 
 // A page rendered by pdftoppm (P6).
 struct Page {
@@ -180,7 +183,7 @@ protected:
 TEST_F(Impression, PageLeavesOutTheMaskedControlsWhichComeBackAfterIt) {
     const std::string pdf = dossier_.fichier("fenetre.pdf");
     References refs;
-    cliquer(IMPRIMER);
+    cliquer(ACQ_IMPRIMER);
     ScriptedUser::ChooseFile(pdf.c_str());
     puis([&] {
         const int p = fenetre();
@@ -190,7 +193,7 @@ TEST_F(Impression, PageLeavesOutTheMaskedControlsWhichComeBackAfterIt) {
         EXPECT_GT(taille(pdf), 0) << "the page was printed before the window went on";
         refs = references(p);
     });
-    cliquer(FERMER);
+    cliquer(ACQ_FERMER);
     ouvrir();
 
     const std::string base = dossier_.fichier("page");
@@ -217,7 +220,7 @@ TEST_F(Impression, PageLeavesOutTheMaskedControlsWhichComeBackAfterIt) {
 }
 
 TEST_F(Impression, CancelledPrintDialogShowsTheMaskedControlsAgain) {
-    cliquer(IMPRIMER);
+    cliquer(ACQ_IMPRIMER);
     ScriptedUser::ChooseFile("");
     puis([] {
         const int p = fenetre();
@@ -225,7 +228,7 @@ TEST_F(Impression, CancelledPrintDialogShowsTheMaskedControlsAgain) {
         masquesVisibles(p);
         EXPECT_EQ(attributPanneau(p, ATTR_DIMMED), 0);
     });
-    cliquer(FERMER);
+    cliquer(ACQ_FERMER);
     ouvrir();
 }
 

@@ -13,13 +13,13 @@
 #include "acq_fenetre.h"
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
+#include "support/GenPanneaux.h"
+#include "support/KorGenPanneaux.h"
 
 namespace {
 
 using aides::attributPanneau;
 using aides::sonde;
-
-const char UIR[] = "FR6t_FR.uir";
 
 // How the panel is spoilt in the copy of the panel file.
 enum class Degat { Absent, Abime };
@@ -35,7 +35,7 @@ void PrintTo(const CasPanneau &c, std::ostream *os) { *os << c.nom; }
 // The panel file with panel `numero` renumbered away, or with its width
 // given as a text (the rest of the file loads as before).
 std::string panneauxAbimes(int numero, Degat degat) {
-    std::vector<uint8_t> octets = aides::lireFichier(UIR);
+    std::vector<uint8_t> octets = aides::lireFichier(R6T_FICHIER_UIR);
     std::string s(octets.begin(), octets.end());
     const std::string cle = "\"number\": " + std::to_string(numero) + ",";
     const size_t a = s.find(cle);
@@ -62,8 +62,8 @@ public:
         char cwd[4096];
         EXPECT_NE(getcwd(cwd, sizeof cwd), nullptr);
         avant_ = cwd;
-        EXPECT_TRUE(aides::ecrireTexte(dossier_.fichier(UIR), panneauxAbimes(numero, degat)));
-        for (const char *f : {"FKorGen.uir", "FenGen.uir"})
+        EXPECT_TRUE(aides::ecrireTexte(dossier_.fichier(R6T_FICHIER_UIR), panneauxAbimes(numero, degat)));
+        for (const char *f : {KOR_FICHIER, FENGEN_FICHIER})
             EXPECT_EQ(symlink((avant_ + "/" + f).c_str(), dossier_.fichier(f).c_str()), 0) << f;
         EXPECT_EQ(chdir(dossier_.chemin().c_str()), 0);
     }
@@ -74,11 +74,9 @@ private:
     std::string avant_;
 };
 
-std::string appel(int numero) { return "LoadPanel(\"FR6t_FR.uir\", " + std::to_string(numero) + ")"; }
+std::string appel(int numero) { return "LoadPanel(\"" R6T_FICHIER_UIR "\", " + std::to_string(numero) + ")"; }
 
 // ---- the acquisition settings behind the start button --------------------------------
-
-constexpr int LANCER = 8, FERMER = 61, ENV = 7, ATTENTE = 4;
 
 // The scripted user's time-out as the other tests of the program have it.
 constexpr double DELAI_HABITUEL = 30;
@@ -103,26 +101,26 @@ TEST_P(PanneauEnv, StartButtonReportsThePanelAndStartsNothing) {
     acq::remplir(50);
     const auto avant = std::make_unique<R6tMesures>(R6tMesuresG);
 
-    DossierAbime dossier(ENV, c.degat);
+    DossierAbime dossier(R6T_PANNEAU_ENV, c.degat);
     ScriptedUser::SetTimeout(20);   // a box that never shows fails the test here
     const int popups = ScriptedUser::MessagePopupCount();
     int vus = -1, fenetreGrise = -1, dialogue = -1, attente = -1;
-    cliquer(LANCER);
+    cliquer(ACQ_LANCER);
     ScriptedUser::AnswerMessagePopup();
     puis([&] {
         vus = ScriptedUser::MessagePopupCount() - popups;
         fenetreGrise = attributPanneau(acq::fenetre(), ATTR_DIMMED);
-        dialogue = ScriptedUser::FindPanel(UIR, ENV);
-        attente = ScriptedUser::FindPanel(UIR, ATTENTE);
+        dialogue = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ENV);
+        attente = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE);
     });
     // The window still takes its buttons.
-    cliquer(FERMER);
+    cliquer(ACQ_FERMER);
     ouvrir();
 
     EXPECT_EQ(vus, 1) << "the panel-load message";
     const std::string texte = ScriptedUser::LastMessagePopupText();
     EXPECT_NE(texte.find("Une fenêtre de l'interface ne peut être chargée"), std::string::npos) << texte;
-    EXPECT_NE(texte.find(appel(ENV)), std::string::npos) << texte;
+    EXPECT_NE(texte.find(appel(R6T_PANNEAU_ENV)), std::string::npos) << texte;
     EXPECT_NE(texte.find(c.dit), std::string::npos) << texte;
     EXPECT_EQ(fenetreGrise, 0) << "the window is given back";
     EXPECT_EQ(dialogue, 0);
@@ -144,8 +142,6 @@ INSTANTIATE_TEST_SUITE_P(Fenetre, PanneauEnv, ::testing::ValuesIn(CAS),
                          [](const ::testing::TestParamInfo<CasPanneau> &i) { return std::string(i.param.nom); });
 
 // ---- the device-parameters view ------------------------------------------------------
-
-constexpr int PARAM = 12;
 
 class PanneauParam : public ::testing::TestWithParam<CasPanneau> {
 protected:
@@ -171,16 +167,16 @@ protected:
 
 TEST_P(PanneauParam, ViewReportsThePanelAndGivesTheParentBack) {
     const CasPanneau c = GetParam();
-    DossierAbime dossier(PARAM, c.degat);
+    DossierAbime dossier(R6T_PANNEAU_PARAM, c.degat);
     const int popups = ScriptedUser::MessagePopupCount();
     ScriptedUser::AnswerMessagePopup();
     R6tAfficherParam(parent_);
     EXPECT_EQ(ScriptedUser::MessagePopupCount(), popups + 1);
     const std::string texte = ScriptedUser::LastMessagePopupText();
-    EXPECT_NE(texte.find(appel(PARAM)), std::string::npos) << texte;
+    EXPECT_NE(texte.find(appel(R6T_PANNEAU_PARAM)), std::string::npos) << texte;
     EXPECT_NE(texte.find(c.dit), std::string::npos) << texte;
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, PARAM), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_PARAM), 0);
     EXPECT_EQ(R6tErreur(), 0);
 }
 
@@ -189,23 +185,21 @@ INSTANTIATE_TEST_SUITE_P(Affichage, PanneauParam, ::testing::ValuesIn(CAS),
 
 // ---- the display settings -------------------------------------------------------------
 
-constexpr int AFF = 5;
-
 // The settings leave the display block as it was; the charts' panel is not
 // dimmed by the settings themselves.
 TEST_P(PanneauParam, DisplaySettingsReportThePanelAndKeepTheBlock) {
     const CasPanneau c = GetParam();
-    DossierAbime dossier(AFF, c.degat);
+    DossierAbime dossier(R6T_PANNEAU_AFF, c.degat);
     const R6tBlocAff avant = R6tG.aff;
     const int popups = ScriptedUser::MessagePopupCount();
     ScriptedUser::AnswerMessagePopup();
     R6tParamAff(parent_, 10, 10, 0, &R6tG);
     EXPECT_EQ(ScriptedUser::MessagePopupCount(), popups + 1);
     const std::string texte = ScriptedUser::LastMessagePopupText();
-    EXPECT_NE(texte.find(appel(AFF)), std::string::npos) << texte;
+    EXPECT_NE(texte.find(appel(R6T_PANNEAU_AFF)), std::string::npos) << texte;
     EXPECT_NE(texte.find(c.dit), std::string::npos) << texte;
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, AFF), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_AFF), 0);
     EXPECT_EQ(std::memcmp(&R6tG.aff, &avant, sizeof avant), 0);
     EXPECT_EQ(R6tErreur(), 0);
 }

@@ -11,6 +11,7 @@
 #include "interface/R6tAccueil.h"
 #include "interface/R6tDyn.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "liaison.h"
 
 namespace {
@@ -18,10 +19,6 @@ namespace {
 using aides::attribut;
 using aides::attributPanneau;
 using aides::sonde;
-
-const char UIR[] = "FR6t_FR.uir";
-enum { ENV = 7, ENV_OK = 2, ENV_NOMBRE = 4, ENV_FREQUENCE = 3, ENV_DUREE = 5 };
-enum { FILTRE = 9, FILTRE_OK = 2, FILTRE_FC = 4 };
 
 enum class Clavier { Scripte, Reel };
 void PrintTo(Clavier c, std::ostream *os) { *os << (c == Clavier::Scripte ? "scripted user" : "real keys"); }
@@ -43,15 +40,15 @@ void milieu(int parent, int panel, int control, int *x, int *y) {
 // a click on the dialog's OK straight after, as a person would.
 void saisirPuisOk(Clavier clavier, int parent, int numero, int champ, const char *texte, int ok) {
     if (clavier == Clavier::Scripte) {
-        ScriptedUser::Type(UIR, numero, champ, texte);
-        ScriptedUser::Click(UIR, numero, ok);
+        ScriptedUser::Type(R6T_FICHIER_UIR, numero, champ, texte);
+        ScriptedUser::Click(R6T_FICHIER_UIR, numero, ok);
         return;
     }
     // From inside the dialog's loop: the X server holds the keys and clicks
     // until the loop's next polls take them.
     const std::string t = texte;
     sonde().puis([=] {
-        const int d = ScriptedUser::FindPanel(UIR, numero);
+        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, numero);
         ASSERT_GT(d, 0);
         int x = 0, y = 0;
         char buf[256];
@@ -106,7 +103,7 @@ protected:
 // is clicked, and the duration is the count over 190.
 TEST_P(Saisie, FrequenceAuDelaDuMaximumDesTroisAxes) {
     aides::choisirAcquisition("XYZ--", 2000, 100);
-    saisirPuisOk(GetParam(), parent_, ENV, ENV_FREQUENCE, "200", ENV_OK);
+    saisirPuisOk(GetParam(), parent_, R6T_PANNEAU_ENV, ENV_FREQUENCE, "200", ENV_OK);
     ASSERT_EQ(R6tAcqEnvDialogue(parent_), 1);
     EXPECT_EQ(R6tG.acq.frequency, 190);
     EXPECT_EQ(R6tG.acq.count, 2000);
@@ -126,7 +123,7 @@ TEST_P(Saisie, CoupureAvecUneVirgule) {
         R6tFiltre f{};
         R6tFiltreDefaut(&f, 190.0);
         f.on = 1;
-        saisirPuisOk(GetParam(), parent_, FILTRE, FILTRE_FC, c.tape, FILTRE_OK);
+        saisirPuisOk(GetParam(), parent_, R6T_PANNEAU_FILTRE, FILTRE_FC, c.tape, FILTRE_OK);
         R6tFiltreDialogue(parent_, 114, 142, &f);
         EXPECT_EQ(ScriptedUser::Pending(), 0);
         EXPECT_DOUBLE_EQ(f.fc, c.fc);

@@ -22,16 +22,16 @@
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/serial/serial.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
+#include "support/GenPanneaux.h"
+#include "support/KorGenPanneaux.h"
 #include "tools/r6tsim/r6tsim.h"
 
 namespace ihm {
-
-constexpr const char *UIR = "FR6t_FR.uir";
-constexpr const char *KOR = "FKorGen.uir";
 
 // The unit has taken the stop the program sent: no reply tells when, so it
 // is waited for (a guard of 30 s against a hang only).
@@ -94,7 +94,7 @@ protected:
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         avant_ = cwd;
-        for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir"})
+        for (const char *f : {R6T_FICHIER_UIR, KOR_FICHIER, FENGEN_FICHIER})
             lier(f);
         ASSERT_EQ(chdir(dossier_.chemin().c_str()), 0);
         R6tEnregistrerRappels();   // as the program's start does
@@ -132,14 +132,14 @@ protected:
     }
     // Runs the program from its start panel on; the start button is clicked.
     int lancer() {
-        ScriptedUser::Click(UIR, 2, 3);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
         int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
         return R6tDerouler(&top, &left);
     }
     // Queues the quit by the quit button, confirmed.
     static void quitter() {
-        ScriptedUser::Click(UIR, 1, 64);
-        ScriptedUser::Click(KOR, 3, 4);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_BP_QUITTER);
+        ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OUI);
     }
 
     aides::DossierTemp dossier_;

@@ -15,15 +15,15 @@ void etatNonConnecte() {
     ASSERT_GT(FR6tG, 0);
     EXPECT_EQ(R6tG.connected, 0);
     EXPECT_EQ(R6tG.measuring, 0);
-    EXPECT_EQ(valeurInt(FR6tG, 9), 0) << "shown connected";
-    EXPECT_EQ(valeurInt(FR6tG, 52), 0);
-    EXPECT_EQ(attribut(FR6tG, 8, ATTR_VISIBLE), 0);
-    EXPECT_EQ(attribut(FR6tG, 51, ATTR_VISIBLE), 0);
-    EXPECT_EQ(valeurInt(FR6tG, 8), 0) << "shown measuring";
-    EXPECT_EQ(valeurInt(FR6tG, 51), 0);
-    EXPECT_EQ(attribut(FR6tG, 13, ATTR_DIMMED), 1);
-    EXPECT_EQ(attribut(FR6tG, 23, ATTR_DIMMED), 1);
-    EXPECT_EQ(valeurTexte(FR6tG, 53), "");
+    EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_CONNEXION), 0) << "shown connected";
+    EXPECT_EQ(valeurInt(FR6tG, IHM_VOYANT_CONNEXION), 0);
+    EXPECT_EQ(attribut(FR6tG, IHM_INTER_MESURE, ATTR_VISIBLE), 0);
+    EXPECT_EQ(attribut(FR6tG, IHM_VOYANT_MESURE, ATTR_VISIBLE), 0);
+    EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_MESURE), 0) << "shown measuring";
+    EXPECT_EQ(valeurInt(FR6tG, IHM_VOYANT_MESURE), 0);
+    EXPECT_EQ(attribut(FR6tG, IHM_BP_AFFICHAGE, ATTR_DIMMED), 1);
+    EXPECT_EQ(attribut(FR6tG, IHM_VALG_X, ATTR_DIMMED), 1);
+    EXPECT_EQ(valeurTexte(FR6tG, IHM_TXT_VERSION), "");
 }
 
 TEST_F(DemarrageApresArret, FlagsLeftInTheFileShowNotConnectedAndRaiseNoError) {
@@ -34,13 +34,13 @@ TEST_F(DemarrageApresArret, FlagsLeftInTheFileShowNotConnectedAndRaiseNoError) {
     std::memcpy(cfg.version, "4.2", 4);
     ecrireConfig(cfg);
 
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     puis([] { etatNonConnecte(); });
     // Some passes of the main loop: a measurement read from a port that is
     // not open would raise the communication error here.
     ScriptedUser::Pause(50);
     puis([] {
-        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 1), 0) << "an error box is up";
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_ERREUR), 0) << "an error box is up";
         EXPECT_EQ(R6tErreur(), R6T_ERR_AUCUNE);
         etatNonConnecte();
     });

@@ -13,7 +13,7 @@ protected:
     // A plain top-level panel standing for the main window.
     int parent() {
         if (parent_ <= 0) {
-            parent_ = LoadPanel(0, UIR, 2);
+            parent_ = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL);
             EXPECT_GT(parent_, 0);
             DisplayPanel(parent_);
         }
@@ -32,30 +32,30 @@ protected:
 
 TEST_F(Dialogues, StartPanelCentredWithOnlyItsStartButton) {
     puis([&] {
-        const int p = ScriptedUser::FindPanel(UIR, 2);
+        const int p = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL);
         ASSERT_GT(p, 0);
-        EXPECT_EQ(attribut(p, 3, ATTR_VISIBLE), 1);
-        EXPECT_EQ(attribut(p, 2, ATTR_VISIBLE), 0);
-        EXPECT_EQ(attribut(p, 4, ATTR_VISIBLE), 0);
+        EXPECT_EQ(attribut(p, ACCUEIL_DEMARRER, ATTR_VISIBLE), 1);
+        EXPECT_EQ(attribut(p, ACCUEIL_FIN, ATTR_VISIBLE), 0);
+        EXPECT_EQ(attribut(p, ACCUEIL_CACHE, ATTR_VISIBLE), 0);
         char titre[64] = "";
         GetPanelAttribute(p, ATTR_TITLE, titre);
         EXPECT_STREQ(titre, "Interface R-6T");
     });
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tAccueil(&top, &left), 1);
     int h = 0, w = 0;
     GetScreenSize(&h, &w);
     EXPECT_NEAR(left, (w - 480) / 2, 2);
     EXPECT_NEAR(top, (h - 300) / 2, 40);   // the title bar, when there is a window manager
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 2), 0) << "discarded";
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL), 0) << "discarded";
 }
 
 TEST_F(Dialogues, OtherCommitsLeaveTheStartPanelOpen) {
     int etapes = 0;
     puis([&] { ++etapes; });   // a commit of control 5 of another panel
     puis([&] { ++etapes; });
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tAccueil(&top, &left), 1);
     EXPECT_EQ(etapes, 2);
@@ -67,13 +67,13 @@ TEST_F(Dialogues, CancelStoresPortAndChoiceWithoutConnecting) {
     R6tConfigDefaut(&R6tG);
     R6tG.port = 3;
     puis([&] {
-        const int d = ScriptedUser::FindPanel(UIR, 6);
+        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION);
         ASSERT_GT(d, 0);
-        EXPECT_EQ(valeurInt(d, 6), 3);
-        SetCtrlVal(d, 6, 12);   // the user's choice
+        EXPECT_EQ(valeurInt(d, CONNEXION_PORT), 3);
+        SetCtrlVal(d, CONNEXION_PORT, 12);   // the user's choice
     });
-    ScriptedUser::Click(UIR, 6, 5);
-    ScriptedUser::Click(UIR, 6, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_DEMARRAGE);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_ANNULER);
     R6tConnexion(parent());
     EXPECT_EQ(R6tG.port, 12);
     EXPECT_EQ(R6tG.autoConnect, 1);
@@ -81,20 +81,20 @@ TEST_F(Dialogues, CancelStoresPortAndChoiceWithoutConnecting) {
     int grise = 1;
     GetPanelAttribute(parent(), ATTR_DIMMED, &grise);
     EXPECT_EQ(grise, 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 6), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION), 0);
 }
 
 TEST_F(Dialogues, QuitFlagEndsTheDialog) {
     R6tConfigDefaut(&R6tG);
     puis([&] {
-        ASSERT_GT(ScriptedUser::FindPanel(UIR, 6), 0);
+        ASSERT_GT(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION), 0);
         R6tQuitG = 1;   // the main panel closed meanwhile
         R6tFormerErreur(R6T_ERR_IHM, "x", "y");
     });
     R6tConnexion(parent());
     EXPECT_EQ(R6tG.connected, 0);
     EXPECT_EQ(R6tG.port, 1);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 6), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION), 0);
     int grise = 1;
     GetPanelAttribute(parent(), ATTR_DIMMED, &grise);
     EXPECT_EQ(grise, 0);
@@ -105,8 +105,8 @@ TEST_F(Dialogues, PendingErrorDoesNotCloseTheDialog) {
     bool ouvert = false;
     puis([&] { R6tFormerErreur(R6T_ERR_IHM, "x", "y"); });
     ScriptedUser::Pause(5);
-    puis([&] { ouvert = ScriptedUser::FindPanel(UIR, 6) > 0; });
-    ScriptedUser::Click(UIR, 6, 3);
+    puis([&] { ouvert = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION) > 0; });
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_ANNULER);
     R6tConnexion(parent());
     EXPECT_TRUE(ouvert);
     R6tDeplanter();
@@ -119,13 +119,15 @@ TEST_F(Dialogues, SearchListIsOfferedAgain) {
     ports_.brancher(40, a.slavePath());
     ports_.brancher(7, b.slavePath());
     R6tConfigDefaut(&R6tG);
-    ScriptedUser::Click(UIR, 6, 4);
-    puis([&] { EXPECT_EQ(elements(ScriptedUser::FindPanel(UIR, 6), 6), (std::vector<std::string>{"COM7", "COM40"})); });
-    ScriptedUser::Click(UIR, 6, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_RECHERCHER);
+    puis([&] { EXPECT_EQ(elements(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION), CONNEXION_PORT),
+                         (std::vector<std::string>{"COM7", "COM40"})); });
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_ANNULER);
     R6tConnexion(parent());
     EXPECT_EQ(R6tG.nPorts, 2);
-    puis([&] { EXPECT_EQ(elements(ScriptedUser::FindPanel(UIR, 6), 6), (std::vector<std::string>{"COM7", "COM40"})); });
-    ScriptedUser::Click(UIR, 6, 3);
+    puis([&] { EXPECT_EQ(elements(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION), CONNEXION_PORT),
+                         (std::vector<std::string>{"COM7", "COM40"})); });
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_ANNULER);
     R6tConnexion(parent());
 }
 
@@ -147,8 +149,8 @@ TEST_P(PortsAbimes, RingStaysWithinTheStoredPorts) {
     R6tG.nPorts = c.nPorts;
     R6tG.port = c.port;
     size_t n = 999;
-    puis([&] { n = elements(ScriptedUser::FindPanel(UIR, 6), 6).size(); });
-    ScriptedUser::Click(UIR, 6, 3);
+    puis([&] { n = elements(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION), CONNEXION_PORT).size(); });
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_ANNULER);
     R6tConnexion(parent());
     EXPECT_EQ(n, c.elements);
     EXPECT_EQ(R6tG.port, c.portApres);
@@ -166,19 +168,19 @@ INSTANTIATE_TEST_SUITE_P(Config, PortsAbimes,
 
 TEST_F(Dialogues, QuitConfirmation) {
     puis([&] {
-        const int p = ScriptedUser::FindPanel(KOR, 3);
+        const int p = ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP);
         ASSERT_GT(p, 0);
-        EXPECT_EQ(valeurTexte(p, 8), "Interface R-6T");
+        EXPECT_EQ(valeurTexte(p, KOR_POPUP_TITRE), "Interface R-6T");
         char b[64] = "";
-        GetCtrlAttribute(p, 4, ATTR_LABEL_TEXT, b);
+        GetCtrlAttribute(p, KOR_POPUP_OUI, ATTR_LABEL_TEXT, b);
         EXPECT_STREQ(b, "__OUI");
-        GetCtrlAttribute(p, 2, ATTR_LABEL_TEXT, b);
+        GetCtrlAttribute(p, KOR_POPUP_NON, ATTR_LABEL_TEXT, b);
         EXPECT_STREQ(b, "__NON");
     });
-    ScriptedUser::Click(KOR, 3, 2);
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_NON);
     R6tValidQuit(parent());
     EXPECT_EQ(R6tQuitG, 0);
-    ScriptedUser::Click(KOR, 3, 4);
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OUI);
     R6tValidQuit(parent());
     EXPECT_EQ(R6tQuitG, 1);
 }
@@ -186,7 +188,7 @@ TEST_F(Dialogues, QuitConfirmation) {
 // ---- panel files that cannot be loaded -------------------------------------------------
 
 TEST_F(Dialogues, MissingPanelFileEndsAtOnceWithoutTouchingTheConfiguration) {
-    unlink(dossier_.fichier(UIR).c_str());
+    unlink(dossier_.fichier(R6T_FICHIER_UIR).c_str());
     ScriptedUser::AnswerMessagePopup();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tDerouler(&top, &left), 0);
@@ -197,8 +199,8 @@ TEST_F(Dialogues, MissingPanelFileEndsAtOnceWithoutTouchingTheConfiguration) {
 }
 
 TEST_F(Dialogues, DamagedPanelFileEndsAtOnce) {
-    unlink(dossier_.fichier(UIR).c_str());
-    aides::ecrireTexte(dossier_.fichier(UIR), "{ \"panels\": [ { \"number\": 2, ");
+    unlink(dossier_.fichier(R6T_FICHIER_UIR).c_str());
+    aides::ecrireTexte(dossier_.fichier(R6T_FICHIER_UIR), "{ \"panels\": [ { \"number\": 2, ");
     ScriptedUser::AnswerMessagePopup();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tDerouler(&top, &left), 0);
@@ -209,14 +211,14 @@ TEST_F(Dialogues, DamagedPanelFileEndsAtOnce) {
 // Only the start panel loads: the program reports the main window, then shuts
 // down as after a quit.
 TEST_F(Dialogues, MainPanelMissingShutsDown) {
-    unlink(dossier_.fichier(UIR).c_str());
+    unlink(dossier_.fichier(R6T_FICHIER_UIR).c_str());
     std::vector<uint8_t> f = aides::lireFichier(testmain::panelDir() + "/FR6t_FR.uir");
     std::string s(f.begin(), f.end());
     const size_t a = s.find("{\"number\": 1,");
     ASSERT_NE(a, std::string::npos);
     s.replace(a, std::string("{\"number\": 1,").size(), "{\"number\": 101,");
-    aides::ecrireTexte(dossier_.fichier(UIR), s);
-    ScriptedUser::Click(UIR, 2, 3);
+    aides::ecrireTexte(dossier_.fichier(R6T_FICHIER_UIR), s);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     ScriptedUser::AnswerMessagePopup();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tDerouler(&top, &left), 0);
@@ -227,24 +229,24 @@ TEST_F(Dialogues, MainPanelMissingShutsDown) {
 }
 
 TEST_F(Dialogues, ConnectionPanelMissingActsAsCancel) {
-    unlink(dossier_.fichier(UIR).c_str());
+    unlink(dossier_.fichier(R6T_FICHIER_UIR).c_str());
     std::vector<uint8_t> f = aides::lireFichier(testmain::panelDir() + "/FR6t_FR.uir");
     std::string s(f.begin(), f.end());
     const size_t a = s.find("{\"number\": 6,");
     ASSERT_NE(a, std::string::npos);
     s.replace(a, std::string("{\"number\": 6,").size(), "{\"number\": 106,");
-    aides::ecrireTexte(dossier_.fichier(UIR), s);
-    ScriptedUser::Click(UIR, 2, 3);
-    ScriptedUser::Click(UIR, 1, 9);
+    aides::ecrireTexte(dossier_.fichier(R6T_FICHIER_UIR), s);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_CONNEXION);
     ScriptedUser::AnswerMessagePopup();
     puis([&] {
         EXPECT_EQ(ScriptedUser::MessagePopupCount(), 1);
-        EXPECT_EQ(valeurInt(FR6tG, 9), 0) << "the switch is back off";
+        EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_CONNEXION), 0) << "the switch is back off";
         int grise = 1;
         GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
         EXPECT_EQ(grise, 0);
     });
-    ScriptedUser::Close(UIR, 1);
+    ScriptedUser::Close(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tDerouler(&top, &left), 0);
 }

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         Programme::SetUp();
         R6tConfigDefaut(&R6tG);
-        FR6tG = LoadPanel(0, UIR, 1);
+        FR6tG = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
         ASSERT_GT(FR6tG, 0) << GetUIErrorString(FR6tG);
         DisplayPanel(FR6tG);
         R6tIhmLireTaille(FR6tG);
@@ -57,19 +57,19 @@ TEST_P(MajEtat, ShowsTheState) {
     R6tG.measuring = uint8_t(c.mesure);
     std::memcpy(R6tG.version, "4.2", 4);
     R6tG.calibre = 2;
-    R6tG.aff.colour[0] = 0x112233;
+    R6tG.aff.colour[R6T_SLOT_X] = 0x112233;
     R6tG.aff.plotBg = 0x010203;
     R6tIhmMajEtat(R6tG.connected, 1, 1);
 
     const int actif = c.connecte, valeurs = c.connecte && c.mesure;
-    EXPECT_EQ(valeurInt(FR6tG, 9), actif);
-    EXPECT_EQ(valeurInt(FR6tG, 52), actif);
-    EXPECT_EQ(valeurInt(FR6tG, 8), c.mesure);
-    EXPECT_EQ(valeurInt(FR6tG, 51), c.mesure);
+    EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_CONNEXION), actif);
+    EXPECT_EQ(valeurInt(FR6tG, IHM_VOYANT_CONNEXION), actif);
+    EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_MESURE), c.mesure);
+    EXPECT_EQ(valeurInt(FR6tG, IHM_VOYANT_MESURE), c.mesure);
     for (int id : {8, 51, 24})
         EXPECT_EQ(attribut(FR6tG, id, ATTR_VISIBLE), actif) << id;
-    EXPECT_EQ(attribut(FR6tG, 10, ATTR_DIMMED), !actif || c.mesure);
-    EXPECT_EQ(attribut(FR6tG, 12, ATTR_DIMMED), 0);
+    EXPECT_EQ(attribut(FR6tG, IHM_BP_ETALON, ATTR_DIMMED), !actif || c.mesure);
+    EXPECT_EQ(attribut(FR6tG, IHM_BP_ACQUISITION, ATTR_DIMMED), 0);
     for (int id : {11, 13, 16, 38, 63, 37, 29, 34, 28, 39, 50, 47, 41, 48, 46, 40})
         EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), !actif) << id;
     for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
@@ -78,20 +78,20 @@ TEST_P(MajEtat, ShowsTheState) {
         EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), !actif) << id;
     for (int id : {68, 67, 66})
         EXPECT_EQ(attribut(FR6tG, id, ATTR_FRAME_COLOR), VAL_TRANSPARENT) << id;
-    EXPECT_EQ(valeurTexte(FR6tG, 53), actif ? "V4.2" : "");
+    EXPECT_EQ(valeurTexte(FR6tG, IHM_TXT_VERSION), actif ? "V4.2" : "");
     if (actif) {
-        EXPECT_EQ(valeurInt(FR6tG, 16), 2);
+        EXPECT_EQ(valeurInt(FR6tG, IHM_RING_CALIBRE), 2);
     }
-    EXPECT_EQ(valeurTexte(FR6tG, 62), "Interface R-6T");
-    EXPECT_EQ(valeurTexte(FR6tG, 61), "Acc\xE9l\xE9rom\xE8tre 3 Axes");
-    EXPECT_EQ(valeurTexte(FR6tG, 48), "\xDFX :");
-    EXPECT_EQ(valeurTexte(FR6tG, 46), "\xDFY :");
-    EXPECT_EQ(valeurTexte(FR6tG, 40), "\xDFZ :");
-    EXPECT_EQ(attribut(FR6tG, 23, ATTR_PRECISION), 2);
-    EXPECT_EQ(attribut(FR6tG, 22, ATTR_PRECISION), 1);
-    EXPECT_EQ(attribut(FR6tG, 23, ATTR_TEXT_COLOR), 0x112233);
-    EXPECT_EQ(attribut(FR6tG, 22, ATTR_TEXT_COLOR), 0x112233);
-    EXPECT_EQ(attribut(FR6tG, 15, ATTR_TEXT_BGCOLOR), 0x010203);
+    EXPECT_EQ(valeurTexte(FR6tG, IHM_TXT_TITRE), "Interface R-6T");
+    EXPECT_EQ(valeurTexte(FR6tG, IHM_TXT_SOUS_TITRE), "Acc\xE9l\xE9rom\xE8tre 3 Axes");
+    EXPECT_EQ(valeurTexte(FR6tG, IHM_LABEL_ANGLE_X), "\xDFX :");
+    EXPECT_EQ(valeurTexte(FR6tG, IHM_LABEL_ANGLE_Y), "\xDFY :");
+    EXPECT_EQ(valeurTexte(FR6tG, IHM_LABEL_ANGLE_Z), "\xDFZ :");
+    EXPECT_EQ(attribut(FR6tG, IHM_VALG_X, ATTR_PRECISION), 2);
+    EXPECT_EQ(attribut(FR6tG, IHM_VALA_X, ATTR_PRECISION), 1);
+    EXPECT_EQ(attribut(FR6tG, IHM_VALG_X, ATTR_TEXT_COLOR), 0x112233);
+    EXPECT_EQ(attribut(FR6tG, IHM_VALA_X, ATTR_TEXT_COLOR), 0x112233);
+    EXPECT_EQ(attribut(FR6tG, IHM_NUM_BATTERIE, ATTR_TEXT_BGCOLOR), 0x010203);
 }
 
 INSTANTIATE_TEST_SUITE_P(Etats, MajEtat,
@@ -106,8 +106,8 @@ TEST_F(FenetrePrincipale, DisconnectedKeepsTheLastRange) {
     R6tG.connected = 0;
     R6tG.calibre = 1;
     R6tIhmMajEtat(0, 0, 0);
-    EXPECT_EQ(valeurInt(FR6tG, 16), 2);
-    EXPECT_EQ(valeurTexte(FR6tG, 53), "");
+    EXPECT_EQ(valeurInt(FR6tG, IHM_RING_CALIBRE), 2);
+    EXPECT_EQ(valeurTexte(FR6tG, IHM_TXT_VERSION), "");
 }
 
 TEST_F(FenetrePrincipale, GreyingAroundTheDisplaySettings) {
@@ -118,7 +118,7 @@ TEST_F(FenetrePrincipale, GreyingAroundTheDisplaySettings) {
     for (int id : grises)
         EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 1) << id;
     // The value displays and charts are not greyed: the charts keep running.
-    EXPECT_EQ(attribut(FR6tG, 58, ATTR_DIMMED), 0);
+    EXPECT_EQ(attribut(FR6tG, IHM_VISU_X, ATTR_DIMMED), 0);
     R6tIhmGriser(0);
     for (int id : grises)
         EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 0) << id;
@@ -130,11 +130,11 @@ TEST_F(FenetrePrincipale, ValuesWrittenOnlyOnChange) {
     // At start every display is written once, zeros included.
     for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
         SetCtrlVal(FR6tG, id, 9.5);
-    SetCtrlVal(FR6tG, 70, 3);
+    SetCtrlVal(FR6tG, IHM_NIVEAU_BATTERIE, 3);
     R6tIhmAfficherValeurs();
     for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
         EXPECT_EQ(valeurReel(FR6tG, id), 0.0) << id;
-    EXPECT_EQ(valeurInt(FR6tG, 70), 0);
+    EXPECT_EQ(valeurInt(FR6tG, IHM_NIVEAU_BATTERIE), 0);
 
     // Unchanged values are not written again.
     for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
@@ -144,25 +144,25 @@ TEST_F(FenetrePrincipale, ValuesWrittenOnlyOnChange) {
         EXPECT_EQ(valeurReel(FR6tG, id), 9.5) << id;
 
     // Each value as a double of its float.
-    R6tValG[0] = 0.5f;
-    R6tValG[1] = 0.5f;
-    R6tValG[2] = 0.5f;
-    R6tValG[5] = 1.1456f;
-    R6tValG[3] = 3.97f;
+    R6tValG[R6T_SLOT_X] = 0.5f;
+    R6tValG[R6T_SLOT_Y] = 0.5f;
+    R6tValG[R6T_SLOT_Z] = 0.5f;
+    R6tValG[R6T_SLOT_MODULE] = 1.1456f;
+    R6tValG[R6T_SLOT_BATTERIE] = 3.97f;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(valeurReel(FR6tG, 23), 0.5);
-    EXPECT_EQ(valeurReel(FR6tG, 17), double(1.1456f));
-    EXPECT_EQ(valeurReel(FR6tG, 15), double(3.97f));
+    EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_X), 0.5);
+    EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_MODULE), double(1.1456f));
+    EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_BATTERIE), double(3.97f));
     const double a45 = std::atan(0.5 / std::sqrt(0.5)) * 180.0 / M_PI;
     for (int id : {22, 20, 21})
         EXPECT_NEAR(valeurReel(FR6tG, id), a45, 1e-9) << id;
 
     // X changes alone: the Y and Z angles keep what they were computed from.
-    R6tValG[0] = 1.0f;
+    R6tValG[R6T_SLOT_X] = 1.0f;
     R6tIhmAfficherValeurs();
-    EXPECT_NEAR(valeurReel(FR6tG, 22), std::atan(1.0 / std::sqrt(0.5)) * 180.0 / M_PI, 1e-9);
-    EXPECT_NEAR(valeurReel(FR6tG, 20), a45, 1e-9);
-    EXPECT_NEAR(valeurReel(FR6tG, 21), a45, 1e-9);
+    EXPECT_NEAR(valeurReel(FR6tG, IHM_VALA_X), std::atan(1.0 / std::sqrt(0.5)) * 180.0 / M_PI, 1e-9);
+    EXPECT_NEAR(valeurReel(FR6tG, IHM_VALA_Y), a45, 1e-9);
+    EXPECT_NEAR(valeurReel(FR6tG, IHM_VALA_Z), a45, 1e-9);
     EXPECT_NE(R6tCalculAngle(1), a45);
 }
 
@@ -170,17 +170,17 @@ TEST_F(FenetrePrincipale, NanIsWrittenOnEveryPass) {
     // The numerics refuse a NaN and keep their number; the battery level shows
     // that the NaN was taken again on each pass.
     R6tIhmAfficherValeurs();
-    R6tValG[3] = std::numeric_limits<float>::quiet_NaN();
+    R6tValG[R6T_SLOT_BATTERIE] = std::numeric_limits<float>::quiet_NaN();
     for (int pass = 0; pass < 2; ++pass) {
-        SetCtrlVal(FR6tG, 70, 3);
+        SetCtrlVal(FR6tG, IHM_NIVEAU_BATTERIE, 3);
         R6tIhmAfficherValeurs();
-        EXPECT_EQ(valeurInt(FR6tG, 70), 0) << "pass " << pass << ": a NaN is level 0";
+        EXPECT_EQ(valeurInt(FR6tG, IHM_NIVEAU_BATTERIE), 0) << "pass " << pass << ": a NaN is level 0";
     }
     // A number after the NaN counts as a change.
-    R6tValG[3] = 0.0f;
-    SetCtrlVal(FR6tG, 15, 9.5);
+    R6tValG[R6T_SLOT_BATTERIE] = 0.0f;
+    SetCtrlVal(FR6tG, IHM_NUM_BATTERIE, 9.5);
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(valeurReel(FR6tG, 15), 0.0);
+    EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_BATTERIE), 0.0);
 }
 
 struct CasBatterie {
@@ -197,10 +197,10 @@ TEST_P(Batterie, LevelAndWarning) {
     EXPECT_EQ(R6tIhmNiveauBatterie(c.volts), c.niveau);
     R6tG.connected = 1;
     R6tG.measuring = 1;
-    R6tValG[3] = c.volts;
+    R6tValG[R6T_SLOT_BATTERIE] = c.volts;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(valeurInt(FR6tG, 70), c.niveau);
-    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), c.niveau == 0);
+    EXPECT_EQ(valeurInt(FR6tG, IHM_NIVEAU_BATTERIE), c.niveau);
+    EXPECT_EQ(attribut(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE), c.niveau == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Niveaux, Batterie,
@@ -214,20 +214,20 @@ INSTANTIATE_TEST_SUITE_P(Niveaux, Batterie,
 TEST_F(FenetrePrincipale, LowBatteryWarningChangesOnlyWithTheVoltage) {
     // Not measuring: a low voltage does not warn.
     R6tG.connected = 1;
-    R6tValG[3] = 3.5f;
+    R6tValG[R6T_SLOT_BATTERIE] = 3.5f;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 0);
+    EXPECT_EQ(attribut(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE), 0);
     // Measuring, the same voltage: not written again, still no warning.
     R6tG.measuring = 1;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 0);
-    R6tValG[3] = 3.4f;
+    EXPECT_EQ(attribut(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE), 0);
+    R6tValG[R6T_SLOT_BATTERIE] = 3.4f;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 1);
+    EXPECT_EQ(attribut(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE), 1);
     // The measurement stops: the warning keeps its last visibility.
     R6tG.measuring = 0;
     R6tIhmAfficherValeurs();
-    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 1);
+    EXPECT_EQ(attribut(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE), 1);
 }
 
 // ---- resize and evening out ----------------------------------------------------
@@ -236,12 +236,13 @@ TEST_F(FenetrePrincipale, DesignedSplitterTops) {
     EXPECT_EQ(haut(68), 258);
     EXPECT_EQ(haut(67), 408);
     EXPECT_EQ(haut(66), 558);
-    EXPECT_EQ(attribut(FR6tG, 58, ATTR_TOP) + attribut(FR6tG, 58, ATTR_HEIGHT) <= 258, true);
+    EXPECT_EQ(attribut(FR6tG, IHM_VISU_X, ATTR_TOP) + attribut(FR6tG, IHM_VISU_X, ATTR_HEIGHT) <= 258, true);
 }
 
 TEST_F(FenetrePrincipale, ResizeTo1000) {
     const int h65 = haut(65), g2 = gauche(2);
-    const int ecart = h65 - (attribut(FR6tG, 55, ATTR_TOP) + attribut(FR6tG, 55, ATTR_HEIGHT));
+    const int ecart =
+        h65 - (attribut(FR6tG, IHM_VISU_MODULE, ATTR_TOP) + attribut(FR6tG, IHM_VISU_MODULE, ATTR_HEIGHT));
     redimensionner(1000, 1000);
     EXPECT_EQ(haut(65), h65 + 260);
     EXPECT_EQ(haut(68), 258 + 65);
@@ -249,7 +250,8 @@ TEST_F(FenetrePrincipale, ResizeTo1000) {
     EXPECT_EQ(haut(66), 558 + 195);
     EXPECT_EQ(gauche(2), g2);
     // The strips follow: the modulus chart ends on splitter 65.
-    EXPECT_EQ(attribut(FR6tG, 55, ATTR_TOP) + attribut(FR6tG, 55, ATTR_HEIGHT), haut(65) - ecart);
+    EXPECT_EQ(attribut(FR6tG, IHM_VISU_MODULE, ATTR_TOP) + attribut(FR6tG, IHM_VISU_MODULE, ATTR_HEIGHT),
+              haut(65) - ecart);
     // Back down to 750: moves by -250 / 4, -250 / 2, -750 / 4, truncated toward zero.
     redimensionner(750, 1000);
     EXPECT_EQ(haut(65), h65 + 10);
@@ -303,9 +305,9 @@ TEST_P(Repartir, EvensOutTheStrips) {
     const CasRepartir c = GetParam();
     redimensionner(c.hauteur, 1000);
     // Strips moved by the user.
-    OperateSplitter(FR6tG, 66, -100);
-    OperateSplitter(FR6tG, 67, -90);
-    OperateSplitter(FR6tG, 68, 120);
+    OperateSplitter(FR6tG, IHM_SEP_ZM, -100);
+    OperateSplitter(FR6tG, IHM_SEP_YZ, -90);
+    OperateSplitter(FR6tG, IHM_SEP_XY, 120);
     R6tIhmRepartirGraphes(FR6tG);
     EXPECT_EQ(haut(68), c.tops[0]);
     EXPECT_EQ(haut(67), c.tops[1]);
@@ -328,44 +330,44 @@ TEST_F(FenetrePrincipale, ChartSettingsSentOnlyOnChange) {
         EXPECT_EQ(attribut(FR6tG, id, ATTR_POINTS_PER_SCREEN), 200) << id;
     int mode = -1;
     double lo = 0, hi = 0;
-    GetAxisScalingMode(FR6tG, 57, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    GetAxisScalingMode(FR6tG, IHM_VISU_Y, VAL_LEFT_YAXIS, &mode, &lo, &hi);
     EXPECT_EQ(mode, VAL_MANUAL);
     EXPECT_EQ(lo, -2.0);
     EXPECT_EQ(hi, 2.0);
-    GetAxisScalingMode(FR6tG, 55, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    GetAxisScalingMode(FR6tG, IHM_VISU_MODULE, VAL_LEFT_YAXIS, &mode, &lo, &hi);
     EXPECT_EQ(lo, 0.0);
     EXPECT_NEAR(hi, 3.46410, 1e-5);
 
     // Unchanged block: points per screen and ranges are not sent again, the
     // other settings are.
-    SetCtrlAttribute(FR6tG, 58, ATTR_POINTS_PER_SCREEN, 50);
-    SetAxisScalingMode(FR6tG, 58, VAL_LEFT_YAXIS, VAL_MANUAL, -5.0, 5.0);
-    SetCtrlAttribute(FR6tG, 58, ATTR_PLOT_BGCOLOR, 0x123456);
-    SetTraceAttribute(FR6tG, 58, 1, ATTR_TRACE_COLOR, 0x654321);
+    SetCtrlAttribute(FR6tG, IHM_VISU_X, ATTR_POINTS_PER_SCREEN, 50);
+    SetAxisScalingMode(FR6tG, IHM_VISU_X, VAL_LEFT_YAXIS, VAL_MANUAL, -5.0, 5.0);
+    SetCtrlAttribute(FR6tG, IHM_VISU_X, ATTR_PLOT_BGCOLOR, 0x123456);
+    SetTraceAttribute(FR6tG, IHM_VISU_X, 1, ATTR_TRACE_COLOR, 0x654321);
     R6tVisuInit(0);
-    EXPECT_EQ(attribut(FR6tG, 58, ATTR_POINTS_PER_SCREEN), 50);
-    GetAxisScalingMode(FR6tG, 58, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    EXPECT_EQ(attribut(FR6tG, IHM_VISU_X, ATTR_POINTS_PER_SCREEN), 50);
+    GetAxisScalingMode(FR6tG, IHM_VISU_X, VAL_LEFT_YAXIS, &mode, &lo, &hi);
     EXPECT_EQ(lo, -5.0);
     EXPECT_EQ(hi, 5.0);
-    EXPECT_EQ(attribut(FR6tG, 58, ATTR_PLOT_BGCOLOR), R6tG.aff.plotBg);
+    EXPECT_EQ(attribut(FR6tG, IHM_VISU_X, ATTR_PLOT_BGCOLOR), R6tG.aff.plotBg);
     int couleur = -1;
-    GetTraceAttribute(FR6tG, 58, 1, ATTR_TRACE_COLOR, &couleur);
-    EXPECT_EQ(couleur, R6tG.aff.colour[0]);
+    GetTraceAttribute(FR6tG, IHM_VISU_X, 1, ATTR_TRACE_COLOR, &couleur);
+    EXPECT_EQ(couleur, R6tG.aff.colour[R6T_SLOT_X]);
 
     // A changed range is sent; the modulus chart gets sqrt(3) x yMax.
     R6tG.aff.yMin = -7.0;
     R6tG.aff.yMax = 7.0;
     R6tVisuInit(0);
-    GetAxisScalingMode(FR6tG, 58, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    GetAxisScalingMode(FR6tG, IHM_VISU_X, VAL_LEFT_YAXIS, &mode, &lo, &hi);
     EXPECT_EQ(lo, -7.0);
     EXPECT_EQ(hi, 7.0);
-    GetAxisScalingMode(FR6tG, 55, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    GetAxisScalingMode(FR6tG, IHM_VISU_MODULE, VAL_LEFT_YAXIS, &mode, &lo, &hi);
     EXPECT_NEAR(hi, 12.12436, 1e-5);
     // A negative maximum still gives the modulus a positive range.
     R6tG.aff.yMin = -9.0;
     R6tG.aff.yMax = -2.0;
     R6tVisuInit(0);
-    GetAxisScalingMode(FR6tG, 55, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    GetAxisScalingMode(FR6tG, IHM_VISU_MODULE, VAL_LEFT_YAXIS, &mode, &lo, &hi);
     EXPECT_EQ(lo, 0.0);
     EXPECT_NEAR(hi, 3.46410, 1e-5);
 }
@@ -376,15 +378,15 @@ TEST_F(FenetrePrincipale, FirstRangeOfTenIsNotSent) {
     R6tVisuInit(0);
     int mode = -1;
     double lo = 0, hi = 0;
-    GetAxisScalingMode(FR6tG, 58, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    GetAxisScalingMode(FR6tG, IHM_VISU_X, VAL_LEFT_YAXIS, &mode, &lo, &hi);
     EXPECT_EQ(lo, -2.0) << "the panel file's range stays";
     EXPECT_EQ(hi, 2.0);
-    GetAxisScalingMode(FR6tG, 55, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    GetAxisScalingMode(FR6tG, IHM_VISU_MODULE, VAL_LEFT_YAXIS, &mode, &lo, &hi);
     EXPECT_EQ(hi, 3.5);
 }
 
 TEST_F(FenetrePrincipale, ChartLooksPerSlotAndDimming) {
-    R6tG.aff.colour[5] = 0xABCDEF;
+    R6tG.aff.colour[R6T_SLOT_MODULE] = 0xABCDEF;
     R6tG.aff.lineStyle[5] = 3;
     R6tG.aff.plotStyle[5] = 5;
     R6tG.aff.lineStyle[1] = 2;
@@ -392,13 +394,13 @@ TEST_F(FenetrePrincipale, ChartLooksPerSlotAndDimming) {
     R6tG.aff.grid = 0x0A0B0C;
     R6tVisuInit(0);
     int v = -1;
-    GetTraceAttribute(FR6tG, 55, 1, ATTR_TRACE_COLOR, &v);
+    GetTraceAttribute(FR6tG, IHM_VISU_MODULE, 1, ATTR_TRACE_COLOR, &v);
     EXPECT_EQ(v, 0xABCDEF);
-    GetTraceAttribute(FR6tG, 55, 1, ATTR_LINE_STYLE, &v);
+    GetTraceAttribute(FR6tG, IHM_VISU_MODULE, 1, ATTR_LINE_STYLE, &v);
     EXPECT_EQ(v, 3);
-    GetTraceAttribute(FR6tG, 55, 1, ATTR_PLOT_STYLE, &v);
+    GetTraceAttribute(FR6tG, IHM_VISU_MODULE, 1, ATTR_PLOT_STYLE, &v);
     EXPECT_EQ(v, 5);
-    GetTraceAttribute(FR6tG, 57, 1, ATTR_LINE_STYLE, &v);
+    GetTraceAttribute(FR6tG, IHM_VISU_Y, 1, ATTR_LINE_STYLE, &v);
     EXPECT_EQ(v, 2);
     for (int id : {58, 57, 56, 55}) {
         EXPECT_EQ(attribut(FR6tG, id, ATTR_SCROLL_MODE), 0) << id;
@@ -415,11 +417,11 @@ TEST_F(FenetrePrincipale, ChartLooksPerSlotAndDimming) {
 TEST_F(FenetrePrincipale, OnePointPerChartThenCleared) {
     R6tG.connected = 1;
     R6tVisuInit(1);
-    R6tValG[0] = 0.5f;
-    R6tValG[1] = -0.25f;
-    R6tValG[2] = 1.0f;
-    R6tValG[3] = 3.9f;
-    R6tValG[5] = 1.1456f;
+    R6tValG[R6T_SLOT_X] = 0.5f;
+    R6tValG[R6T_SLOT_Y] = -0.25f;
+    R6tValG[R6T_SLOT_Z] = 1.0f;
+    R6tValG[R6T_SLOT_BATTERIE] = 3.9f;
+    R6tValG[R6T_SLOT_MODULE] = 1.1456f;
     R6tVisuTracer();
     const std::vector<double> attendu[4] = {{0.5}, {-0.25}, {1.0}, {double(1.1456f)}};
     const int ids[4] = {58, 57, 56, 55};

@@ -41,12 +41,12 @@ struct Boite {
 
 Boite lireBoite() {
     Boite b;
-    const int p = ScriptedUser::FindPanel(KOR, 1);
+    const int p = ScriptedUser::FindPanel(KOR_FICHIER, KOR_ERREUR);
     EXPECT_GT(p, 0) << "error box";
     if (p > 0) {
-        b.entete = valeurTexte(p, 6);
-        b.message = valeurTexte(p, 7);
-        b.deconnecter = attribut(p, 2, ATTR_VISIBLE);
+        b.entete = valeurTexte(p, KOR_ERREUR_ENTETE);
+        b.message = valeurTexte(p, KOR_ERREUR_MESSAGE);
+        b.deconnecter = attribut(p, KOR_ERREUR_BP2, ATTR_VISIBLE);
     }
     return b;
 }
@@ -61,10 +61,10 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
     ports_.brancher(PORT_UNITE, defaillante.slavePath());
     r6tsim::Unit saine;
 
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     puis([&] { ASSERT_EQ(R6tG.connected, 1) << "connected at start"; });
-    ScriptedUser::Click(UIR, 1, 8);
-    ScriptedUser::MoveOver(KOR, 1, 3);   // waits for the error box
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
+    ScriptedUser::MoveOver(KOR_FICHIER, KOR_ERREUR, KOR_ERREUR_BP3);   // waits for the error box
     puis([&] {
         Boite b = lireBoite();
         EXPECT_EQ(b.entete, "DEFAUT DE COMMUNICATION AVEC R-6T");
@@ -72,32 +72,32 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
         EXPECT_EQ(b.deconnecter, 1) << "the box offers to disconnect";
         EXPECT_EQ(R6tG.connected, 1);
     });
-    ScriptedUser::Click(KOR, 1, 3);
+    ScriptedUser::Click(KOR_FICHIER, KOR_ERREUR, KOR_ERREUR_BP3);
     if (c.perdue) {
         // Confirmed only: the measurement has stopped and no box follows,
         // however many passes the window makes; the user disconnects with
         // the switch.
         ScriptedUser::Pause(300);
         puis([&] {
-            EXPECT_EQ(ScriptedUser::FindPanel(KOR, 1), 0) << "a second box for the same loss";
+            EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_ERREUR), 0) << "a second box for the same loss";
             EXPECT_EQ(R6tG.measuring, 0);
-            EXPECT_EQ(valeurInt(FR6tG, 8), 0) << "the measure switch shows the stop";
+            EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_MESURE), 0) << "the measure switch shows the stop";
             EXPECT_EQ(R6tG.connected, 1);
             EXPECT_EQ(R6tErreur(), 0);
         });
-        ScriptedUser::Click(UIR, 1, 9);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_CONNEXION);
     } else {
         // Confirmed only: the next reading fails again and the box comes back.
-        ScriptedUser::MoveOver(KOR, 1, 2);
+        ScriptedUser::MoveOver(KOR_FICHIER, KOR_ERREUR, KOR_ERREUR_BP2);
         puis([&] { EXPECT_EQ(lireBoite().deconnecter, 1); });
-        ScriptedUser::Click(KOR, 1, 2);
+        ScriptedUser::Click(KOR_FICHIER, KOR_ERREUR, KOR_ERREUR_BP2);
     }
     puis([&] {
         EXPECT_EQ(R6tG.connected, 0);
         EXPECT_EQ(R6tG.measuring, 0);
-        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 1), 0);
-        EXPECT_EQ(valeurInt(FR6tG, 9), 0);
-        EXPECT_EQ(attribut(FR6tG, 8, ATTR_VISIBLE), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_ERREUR), 0);
+        EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_CONNEXION), 0);
+        EXPECT_EQ(attribut(FR6tG, IHM_INTER_MESURE, ATTR_VISIBLE), 0);
         int grise = 1;
         GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
         EXPECT_EQ(grise, 0);
@@ -105,19 +105,19 @@ TEST_P(Panne, ErrorBoxThenDisconnectAndReconnect) {
         ASSERT_TRUE(saine.start());
         ports_.brancher(PORT_UNITE, saine.slavePath());
     });
-    ScriptedUser::Click(UIR, 1, 9);
-    ScriptedUser::Click(UIR, 6, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_CONNEXION);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_CONNECTER);
     puis([&] {
         EXPECT_EQ(R6tG.connected, 1);
-        EXPECT_EQ(valeurInt(FR6tG, 9), 1);
+        EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_CONNEXION), 1);
         EXPECT_EQ(R6tErreur(), 0);
     });
-    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
     ScriptedUser::Pause(20);
     puis([&] {
         EXPECT_EQ(R6tG.measuring, 1);
         EXPECT_TRUE(saine.measuring());
-        EXPECT_EQ(valeurReel(FR6tG, 23), double(R6tValG[0]));
+        EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_X), double(R6tValG[R6T_SLOT_X]));
     });
     quitter();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;

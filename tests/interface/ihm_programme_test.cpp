@@ -32,35 +32,35 @@ std::vector<double> points(int chart) {
 void etatAffiche(bool connecte, bool mesure) {
     SCOPED_TRACE(std::string("state ") + (connecte ? (mesure ? "measuring" : "connected") : "not connected"));
     ASSERT_GT(FR6tG, 0);
-    EXPECT_EQ(valeurInt(FR6tG, 9), connecte);
-    EXPECT_EQ(valeurInt(FR6tG, 52), connecte);
-    EXPECT_EQ(attribut(FR6tG, 8, ATTR_VISIBLE), connecte);
-    EXPECT_EQ(attribut(FR6tG, 51, ATTR_VISIBLE), connecte);
-    EXPECT_EQ(valeurInt(FR6tG, 8), mesure);
-    EXPECT_EQ(valeurInt(FR6tG, 51), mesure);
-    EXPECT_EQ(attribut(FR6tG, 10, ATTR_DIMMED), !connecte || mesure);
-    EXPECT_EQ(attribut(FR6tG, 13, ATTR_DIMMED), !connecte);
-    EXPECT_EQ(attribut(FR6tG, 23, ATTR_DIMMED), !(connecte && mesure));
-    EXPECT_EQ(attribut(FR6tG, 58, ATTR_DIMMED), !connecte);
-    EXPECT_EQ(valeurTexte(FR6tG, 53), connecte ? "V4.2" : "");
+    EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_CONNEXION), connecte);
+    EXPECT_EQ(valeurInt(FR6tG, IHM_VOYANT_CONNEXION), connecte);
+    EXPECT_EQ(attribut(FR6tG, IHM_INTER_MESURE, ATTR_VISIBLE), connecte);
+    EXPECT_EQ(attribut(FR6tG, IHM_VOYANT_MESURE, ATTR_VISIBLE), connecte);
+    EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_MESURE), mesure);
+    EXPECT_EQ(valeurInt(FR6tG, IHM_VOYANT_MESURE), mesure);
+    EXPECT_EQ(attribut(FR6tG, IHM_BP_ETALON, ATTR_DIMMED), !connecte || mesure);
+    EXPECT_EQ(attribut(FR6tG, IHM_BP_AFFICHAGE, ATTR_DIMMED), !connecte);
+    EXPECT_EQ(attribut(FR6tG, IHM_VALG_X, ATTR_DIMMED), !(connecte && mesure));
+    EXPECT_EQ(attribut(FR6tG, IHM_VISU_X, ATTR_DIMMED), !connecte);
+    EXPECT_EQ(valeurTexte(FR6tG, IHM_TXT_VERSION), connecte ? "V4.2" : "");
 }
 
 // The displays show the last line the unit sent.
 void valeursDeLaLigne() {
     float x = 0, y = 0, z = 0, b = 0;
     ASSERT_EQ(std::sscanf(BufS, "X=%fY=%fZ=%fB=%f", &x, &y, &z, &b), 4) << BufS;
-    EXPECT_EQ(R6tValG[0], x);
-    EXPECT_EQ(R6tValG[1], y);
-    EXPECT_EQ(R6tValG[2], z);
-    EXPECT_EQ(R6tValG[3], b);
-    EXPECT_EQ(valeurReel(FR6tG, 23), double(x));
-    EXPECT_EQ(valeurReel(FR6tG, 19), double(y));
-    EXPECT_EQ(valeurReel(FR6tG, 18), double(z));
-    EXPECT_EQ(valeurReel(FR6tG, 17), double(R6tValG[5]));
-    EXPECT_NEAR(R6tValG[5], std::sqrt(double(x) * x + double(y) * y + double(z) * z), 1e-6);
-    EXPECT_EQ(valeurReel(FR6tG, 15), double(b));
-    EXPECT_EQ(valeurInt(FR6tG, 70), R6tIhmNiveauBatterie(b));
-    EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), R6tIhmNiveauBatterie(b) == 0);
+    EXPECT_EQ(R6tValG[R6T_SLOT_X], x);
+    EXPECT_EQ(R6tValG[R6T_SLOT_Y], y);
+    EXPECT_EQ(R6tValG[R6T_SLOT_Z], z);
+    EXPECT_EQ(R6tValG[R6T_SLOT_BATTERIE], b);
+    EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_X), double(x));
+    EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_Y), double(y));
+    EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_Z), double(z));
+    EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_MODULE), double(R6tValG[R6T_SLOT_MODULE]));
+    EXPECT_NEAR(R6tValG[R6T_SLOT_MODULE], std::sqrt(double(x) * x + double(y) * y + double(z) * z), 1e-6);
+    EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_BATTERIE), double(b));
+    EXPECT_EQ(valeurInt(FR6tG, IHM_NIVEAU_BATTERIE), R6tIhmNiveauBatterie(b));
+    EXPECT_EQ(attribut(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE), R6tIhmNiveauBatterie(b) == 0);
     // An angle is computed when its own axis changes (the others may have
     // moved since): a tilt of the sign of its axis (exact values: valeurs_test).
     for (int i = 0; i < 3; ++i) {
@@ -71,7 +71,7 @@ void valeursDeLaLigne() {
         }
     }
     const int ids[4] = {58, 57, 56, 55};
-    const float v[4] = {x, y, z, R6tValG[5]};
+    const float v[4] = {x, y, z, R6tValG[R6T_SLOT_MODULE]};
     for (int k = 0; k < 4; ++k) {
         std::vector<double> p = points(ids[k]);
         ASSERT_FALSE(p.empty()) << ids[k];
@@ -82,15 +82,11 @@ void valeursDeLaLigne() {
 
 // ---- the acquisition window ------------------------------------------------------
 
-constexpr int ACQ = 3;          // acquisition panel
-constexpr int ENV = 7;          // its settings dialog
-constexpr int COMMENTAIRE = 11;
-const int ACQ_GRAPHES[4] = {15, 14, 16, 12};
-const int ACQ_VAL_G[4] = {28, 23, 22, 21};
-const int ACQ_VAL_M[4] = {27, 26, 25, 24};
-const int SLOTS[4] = {0, 1, 2, 5};
+const int VAL_G[4] = {ACQ_VAL_G_X, ACQ_VAL_G_Y, ACQ_VAL_G_Z, ACQ_VAL_G_MODULE};
+const int VAL_M[4] = {ACQ_VAL_M_X, ACQ_VAL_M_Y, ACQ_VAL_M_Z, ACQ_VAL_M_MODULE};
+const int SLOTS[4] = {R6T_SLOT_X, R6T_SLOT_Y, R6T_SLOT_Z, R6T_SLOT_MODULE};
 
-int acquisition() { return ScriptedUser::FindPanel(UIR, ACQ); }
+int acquisition() { return ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ); }
 
 int panneauGrise(int panel) {
     int g = -1;
@@ -148,12 +144,12 @@ void acquisitionAffichee(int p, int n) {
         EXPECT_GT(pixelsDeCouleur(p, g, R6tG.aff.colour[SLOTS[k]]), 300) << "curve of graph " << g;
     }
     EXPECT_EQ(valeurInt(p, 35), i + 1);
-    const double *t = R6tMesuresG.val[7];
+    const double *t = R6tMesuresG.val[R6T_SLOT_TEMPS];
     EXPECT_DOUBLE_EQ(valeurReel(p, 34), t[i] - t[0]);
     for (int k = 0; k < 4; ++k) {
         const double v = R6tMesuresG.val[SLOTS[k]][i];
-        EXPECT_DOUBLE_EQ(valeurReel(p, ACQ_VAL_G[k]), v) << ACQ_VAL_G[k];
-        EXPECT_DOUBLE_EQ(valeurReel(p, ACQ_VAL_M[k]), R6tG.aff.factor * v) << ACQ_VAL_M[k];
+        EXPECT_DOUBLE_EQ(valeurReel(p, VAL_G[k]), v) << VAL_G[k];
+        EXPECT_DOUBLE_EQ(valeurReel(p, VAL_M[k]), R6tG.aff.factor * v) << VAL_M[k];
     }
     for (int c : {6, 11, 17, 19, 20})
         EXPECT_EQ(attribut(p, c, ATTR_DIMMED), 0) << c;
@@ -168,7 +164,8 @@ void titresDuneAcquisition(int p) {
     EXPECT_EQ(t1.size(), std::strlen("ACQUISITION du 01/02/2026 à 10:11:12")) << t1;
     char t2[128];
     std::snprintf(t2, sizeof t2, "Durée : %6.3f s, %d mesures (période : %d Hz).",
-                  R6tMesuresG.val[7][n - 1] - R6tMesuresG.val[7][0], n, R6tMesuresG.acq.frequency);
+                  R6tMesuresG.val[R6T_SLOT_TEMPS][n - 1] - R6tMesuresG.val[R6T_SLOT_TEMPS][0], n,
+                  R6tMesuresG.acq.frequency);
     EXPECT_EQ(valeurTexte(p, 31), t2);
 }
 
@@ -215,7 +212,7 @@ const char COMMENTAIRE_ESSAI[] = "Plan incliné, essai n°1";
 void Deroule::allerRetourAcquisition() {
     fichierAcq_ = dossier_.fichier("essai.r6tcq");
     const std::string texteAcq = dossier_.fichier("essai.txt");
-    ScriptedUser::Click(UIR, 1, 12);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_BP_ACQUISITION);
     puis([this] {
         const int p = acquisition();
         ASSERT_GT(p, 0) << "acquisition window";
@@ -224,46 +221,46 @@ void Deroule::allerRetourAcquisition() {
         // The live measurement stopped for the window.
         EXPECT_EQ(R6tG.measuring, 0);
         EXPECT_TRUE(arretee(unite_));
-        EXPECT_EQ(valeurTexte(p, 33), "ACQUISITION");
-        EXPECT_EQ(valeurTexte(p, 31), "Lancer ou charger une acquisition enregistrée ...");
-        EXPECT_EQ(attribut(p, 8, ATTR_DIMMED), 0) << "start: the unit is connected";
-        EXPECT_EQ(attribut(p, 18, ATTR_DIMMED), 1);
+        EXPECT_EQ(valeurTexte(p, ACQ_TITRE_LIGNE_1), "ACQUISITION");
+        EXPECT_EQ(valeurTexte(p, ACQ_TITRE_LIGNE_2), "Lancer ou charger une acquisition enregistrée ...");
+        EXPECT_EQ(attribut(p, ACQ_LANCER, ATTR_DIMMED), 0) << "start: the unit is connected";
+        EXPECT_EQ(attribut(p, ACQ_COMMENTAIRE, ATTR_DIMMED), 1);
         for (int k = 0; k < 4; ++k) {
             const int g = ACQ_GRAPHES[k];
             EXPECT_EQ(attribut(p, g, ATTR_DIMMED), 1) << g;
             EXPECT_EQ(pixelsDeCouleur(p, g, R6tG.aff.colour[SLOTS[k]]), 0) << "no curve yet in " << g;
         }
-        EXPECT_EQ(valeurInt(p, 35), 0);
+        EXPECT_EQ(valeurInt(p, ACQ_INDEX), 0);
     });
     // A run of 200 measures at 100 Hz from the settings dialog.
-    ScriptedUser::Click(UIR, ACQ, 8);
-    ScriptedUser::Type(UIR, ENV, 3, "100\n");
-    ScriptedUser::Type(UIR, ENV, 4, "200\n");
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, ACQ_LANCER);
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_FREQUENCE, "100\n");
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_NOMBRE, "200\n");
     puis([] {
-        const int d = ScriptedUser::FindPanel(UIR, ENV);
+        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ENV);
         ASSERT_GT(d, 0) << "settings dialog";
         EXPECT_EQ(panneauGrise(acquisition()), 1);
-        EXPECT_EQ(valeurInt(d, 3), 100);
-        EXPECT_EQ(valeurInt(d, 4), 200);
-        EXPECT_DOUBLE_EQ(valeurReel(d, 5), 2.0);
+        EXPECT_EQ(valeurInt(d, ENV_FREQUENCE), 100);
+        EXPECT_EQ(valeurInt(d, ENV_NOMBRE), 200);
+        EXPECT_DOUBLE_EQ(valeurReel(d, ENV_DUREE), 2.0);
     });
-    ScriptedUser::Click(UIR, ENV, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_OK);
     // The save button takes input once the run is over and the window redrawn.
-    ScriptedUser::Click(UIR, ACQ, 6);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, ACQ_SAUVER);
     ScriptedUser::ChooseFile(fichierAcq_.c_str());
-    ScriptedUser::Type(UIR, COMMENTAIRE, 3, COMMENTAIRE_ESSAI);
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_TEXTE, COMMENTAIRE_ESSAI);
     puis([] {
-        const int c = ScriptedUser::FindPanel(UIR, COMMENTAIRE);
+        const int c = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE);
         ASSERT_GT(c, 0) << "comment dialog, after the file was chosen";
-        EXPECT_EQ(valeurTexte(c, 6), "Saisir commentaire ci-dessous :");
-        EXPECT_EQ(attribut(c, 3, ATTR_CTRL_MODE), VAL_HOT);
+        EXPECT_EQ(valeurTexte(c, COMMENTAIRE_ENTETE), "Saisir commentaire ci-dessous :");
+        EXPECT_EQ(attribut(c, COMMENTAIRE_TEXTE, ATTR_CTRL_MODE), VAL_HOT);
     });
-    ScriptedUser::Click(UIR, COMMENTAIRE, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_FERMER);
     puis([this, texteAcq] {
         const int p = acquisition();
         ASSERT_GT(p, 0);
-        EXPECT_EQ(ScriptedUser::FindPanel(UIR, COMMENTAIRE), 0);
-        EXPECT_EQ(ScriptedUser::FindPanel(UIR, 4), 0) << "wait panel of the run";
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE), 0) << "wait panel of the run";
         EXPECT_EQ(panneauGrise(p), 0);
         EXPECT_EQ(panneauGrise(FR6tG), 1);
         EXPECT_EQ(R6tErreur(), 0);
@@ -276,7 +273,7 @@ void Deroule::allerRetourAcquisition() {
         EXPECT_STREQ(R6tMesuresG.acq.channels, "XYZ--");
         acquisitionAffichee(p, 200);
         titresDuneAcquisition(p);
-        EXPECT_EQ(attribut(p, 18, ATTR_DIMMED), 1) << "after a run";
+        EXPECT_EQ(attribut(p, ACQ_COMMENTAIRE, ATTR_DIMMED), 1) << "after a run";
         EXPECT_STREQ(R6tMesuresG.comment, COMMENTAIRE_ESSAI);
         EXPECT_EQ(tailleFichier(fichierAcq_), long(R6T_MESURES_SIZE));
         const std::vector<uint8_t> t = aides::lireFichier(texteAcq);
@@ -285,58 +282,58 @@ void Deroule::allerRetourAcquisition() {
         EXPECT_NE(txt.find(std::string("COMMENTAIRE :\r\n") + COMMENTAIRE_ESSAI + "\r\n"), std::string::npos);
         EXPECT_NE(txt.find("\r\n       199\t"), std::string::npos) << "last measure";
         EXPECT_EQ(txt.find("\r\n       200\t"), std::string::npos);
-        vu_.index = valeurInt(p, 35);
-        vu_.lectures[0] = valeurReel(p, 34);
+        vu_.index = valeurInt(p, ACQ_INDEX);
+        vu_.lectures[0] = valeurReel(p, ACQ_TEMPS);
         for (int k = 0; k < 4; ++k) {
-            vu_.lectures[1 + k] = valeurReel(p, ACQ_VAL_G[k]);
-            vu_.lectures[5 + k] = valeurReel(p, ACQ_VAL_M[k]);
+            vu_.lectures[1 + k] = valeurReel(p, VAL_G[k]);
+            vu_.lectures[5 + k] = valeurReel(p, VAL_M[k]);
         }
-        vu_.titre1 = valeurTexte(p, 33);
-        vu_.titre2 = valeurTexte(p, 31);
+        vu_.titre1 = valeurTexte(p, ACQ_TITRE_LIGNE_1);
+        vu_.titre2 = valeurTexte(p, ACQ_TITRE_LIGNE_2);
     });
     // Another run, of 50 measures, before the first one is loaded back.
-    ScriptedUser::Click(UIR, ACQ, 8);
-    ScriptedUser::Type(UIR, ENV, 4, "50\n");
-    ScriptedUser::Click(UIR, ENV, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, ACQ_LANCER);
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_NOMBRE, "50\n");
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_OK);
     // A load cancelled in its file popup changes nothing.
-    ScriptedUser::Click(UIR, ACQ, 7);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, ACQ_CHARGER);
     ScriptedUser::ChooseFile("");
     puis([] {
         const int p = acquisition();
         EXPECT_EQ(panneauGrise(p), 0);
-        EXPECT_EQ(ScriptedUser::FindPanel(UIR, COMMENTAIRE), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE), 0);
         acquisitionAffichee(p, 50);
         titresDuneAcquisition(p);
-        EXPECT_EQ(attribut(p, 18, ATTR_DIMMED), 1);
+        EXPECT_EQ(attribut(p, ACQ_COMMENTAIRE, ATTR_DIMMED), 1);
     });
-    ScriptedUser::Click(UIR, ACQ, 7);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, ACQ_CHARGER);
     ScriptedUser::ChooseFile(fichierAcq_.c_str());
     puis([] {
-        const int c = ScriptedUser::FindPanel(UIR, COMMENTAIRE);
+        const int c = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE);
         ASSERT_GT(c, 0) << "the loaded comment shown";
-        EXPECT_EQ(valeurTexte(c, 6), "Commentaire :");
-        EXPECT_EQ(valeurTexte(c, 3), COMMENTAIRE_ESSAI);
-        EXPECT_EQ(attribut(c, 3, ATTR_CTRL_MODE), VAL_INDICATOR);
+        EXPECT_EQ(valeurTexte(c, COMMENTAIRE_ENTETE), "Commentaire :");
+        EXPECT_EQ(valeurTexte(c, COMMENTAIRE_TEXTE), COMMENTAIRE_ESSAI);
+        EXPECT_EQ(attribut(c, COMMENTAIRE_TEXTE, ATTR_CTRL_MODE), VAL_INDICATOR);
     });
-    ScriptedUser::Click(UIR, COMMENTAIRE, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_FERMER);
     puis([this] {
         const int p = acquisition();
         ASSERT_GT(p, 0);
-        EXPECT_EQ(ScriptedUser::FindPanel(UIR, COMMENTAIRE), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE), 0);
         EXPECT_EQ(panneauGrise(p), 0);
         acquisitionAffichee(p, 200);
-        EXPECT_EQ(valeurInt(p, 35), vu_.index);
-        EXPECT_EQ(valeurReel(p, 34), vu_.lectures[0]);
+        EXPECT_EQ(valeurInt(p, ACQ_INDEX), vu_.index);
+        EXPECT_EQ(valeurReel(p, ACQ_TEMPS), vu_.lectures[0]);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(valeurReel(p, ACQ_VAL_G[k]), vu_.lectures[1 + k]) << ACQ_VAL_G[k];
-            EXPECT_EQ(valeurReel(p, ACQ_VAL_M[k]), vu_.lectures[5 + k]) << ACQ_VAL_M[k];
+            EXPECT_EQ(valeurReel(p, VAL_G[k]), vu_.lectures[1 + k]) << VAL_G[k];
+            EXPECT_EQ(valeurReel(p, VAL_M[k]), vu_.lectures[5 + k]) << VAL_M[k];
         }
-        EXPECT_EQ(valeurTexte(p, 33), vu_.titre1);
-        EXPECT_EQ(valeurTexte(p, 31), vu_.titre2);
-        EXPECT_EQ(attribut(p, 18, ATTR_DIMMED), 0) << "after a load";
+        EXPECT_EQ(valeurTexte(p, ACQ_TITRE_LIGNE_1), vu_.titre1);
+        EXPECT_EQ(valeurTexte(p, ACQ_TITRE_LIGNE_2), vu_.titre2);
+        EXPECT_EQ(attribut(p, ACQ_COMMENTAIRE, ATTR_DIMMED), 0) << "after a load";
         EXPECT_STREQ(R6tMesuresG.comment, COMMENTAIRE_ESSAI);
     });
-    ScriptedUser::Click(UIR, ACQ, 61);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, ACQ_FERMER);
     puis([this] {
         EXPECT_EQ(acquisition(), 0) << "acquisition window discarded";
         EXPECT_EQ(panneauGrise(FR6tG), 0);
@@ -356,19 +353,19 @@ void Deroule::allerRetourAcquisition() {
 }
 
 TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
-    R6tValG[0] = 0.25f;   // shown once at window start, though not connected
+    R6tValG[R6T_SLOT_X] = 0.25f;   // shown once at window start, though not connected
     size_t pointsAvant = 0;
     int duree49 = -1;
     double avantMesure = 0.0;
 
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     puis([&] {
-        EXPECT_EQ(ScriptedUser::FindPanel(UIR, 2), 0) << "start panel discarded";
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL), 0) << "start panel discarded";
         etatAffiche(false, false);
-        EXPECT_EQ(valeurReel(FR6tG, 23), 0.25);
+        EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_X), 0.25);
         for (int id : {10, 12, 13, 11, 14, 64})
             EXPECT_EQ(attribut(FR6tG, id, ATTR_LABEL_VISIBLE), 0) << id;
-        EXPECT_EQ(attribut(FR6tG, 12, ATTR_DIMMED), 0);
+        EXPECT_EQ(attribut(FR6tG, IHM_BP_ACQUISITION, ATTR_DIMMED), 0);
         char titre[64] = "";
         GetPanelAttribute(FR6tG, ATTR_TITLE, titre);
         EXPECT_STREQ(titre, "Interface R-6T");
@@ -378,32 +375,32 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         EXPECT_EQ(cfg.nPorts, 20);
         EXPECT_EQ(cfg.port, 1);
     });
-    ScriptedUser::Click(UIR, 1, 9);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_CONNEXION);
     puis([&] {
-        const int d = ScriptedUser::FindPanel(UIR, 6);
+        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION);
         ASSERT_GT(d, 0);
         std::vector<std::string> attendu;
         for (int p = 1; p <= 20; ++p)
             attendu.push_back("COM" + std::to_string(p));
-        EXPECT_EQ(elements(d, 6), attendu);
-        EXPECT_EQ(valeurInt(d, 6), 1);
-        EXPECT_EQ(valeurInt(d, 5), 0);
+        EXPECT_EQ(elements(d, CONNEXION_PORT), attendu);
+        EXPECT_EQ(valeurInt(d, CONNEXION_PORT), 1);
+        EXPECT_EQ(valeurInt(d, CONNEXION_DEMARRAGE), 0);
         int grise = 0;
         GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
         EXPECT_EQ(grise, 1);
     });
-    ScriptedUser::Click(UIR, 6, 4);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_RECHERCHER);
     puis([&] {
-        const int d = ScriptedUser::FindPanel(UIR, 6);
-        EXPECT_EQ(elements(d, 6), std::vector<std::string>{"COM5"});
-        EXPECT_EQ(valeurInt(d, 6), PORT_UNITE);
+        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION);
+        EXPECT_EQ(elements(d, CONNEXION_PORT), std::vector<std::string>{"COM5"});
+        EXPECT_EQ(valeurInt(d, CONNEXION_PORT), PORT_UNITE);
         EXPECT_EQ(R6tG.nPorts, 1);
         EXPECT_EQ(R6tG.ports[0], PORT_UNITE);
     });
-    ScriptedUser::Click(UIR, 6, 5);
-    ScriptedUser::Click(UIR, 6, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_DEMARRAGE);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION, CONNEXION_CONNECTER);
     puis([&] {
-        EXPECT_EQ(ScriptedUser::FindPanel(UIR, 6), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_CONNEXION), 0);
         EXPECT_EQ(R6tG.connected, 1);
         EXPECT_EQ(R6tG.port, PORT_UNITE);
         EXPECT_EQ(R6tG.autoConnect, 1);
@@ -411,33 +408,33 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
         EXPECT_EQ(grise, 0);
         etatAffiche(true, false);
-        EXPECT_EQ(valeurInt(FR6tG, 16), 1);
+        EXPECT_EQ(valeurInt(FR6tG, IHM_RING_CALIBRE), 1);
     });
     // A new configuration: the first measure asks for a calibration and
     // leaves the measure switch off.
-    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
     puis([&] {
-        const int p = ScriptedUser::FindPanel(KOR, 3);
+        const int p = ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP);
         ASSERT_GT(p, 0) << "calibration warning";
-        EXPECT_EQ(valeurTexte(p, 8), "ETALONNER R-6T");
+        EXPECT_EQ(valeurTexte(p, KOR_POPUP_TITRE), "ETALONNER R-6T");
     });
-    ScriptedUser::Click(KOR, 3, 3);
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OK);
     puis([&] {
-        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP), 0);
         EXPECT_EQ(R6tG.measuring, 0);
         EXPECT_TRUE(arretee(unite_));
-        EXPECT_EQ(valeurInt(FR6tG, 8), 0);
+        EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_MESURE), 0);
     });
     // A wizard run from the calibration button: its seven steps validated.
-    ScriptedUser::Click(UIR, 1, 10);
-    ScriptedUser::Click(UIR, 13, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_BP_ETALON);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_LANCER);
     for (int etape = 1; etape <= 7; ++etape) {
         ScriptedUser::Pause(3);
-        ScriptedUser::Click(UIR, 8, 2);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ASSISTANT, ASSISTANT_VALIDER);
     }
     puis([&] {
-        EXPECT_EQ(ScriptedUser::FindPanel(UIR, 8), 0);
-        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0) << "no warning after the calibration";
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ASSISTANT), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP), 0) << "no warning after the calibration";
         EXPECT_EQ(R6tG.calibratedCalibre, R6tG.calibre);
         int grise = 1;
         GetPanelAttribute(FR6tG, ATTR_DIMMED, &grise);
@@ -446,7 +443,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         avantMesure = Timer();
     });
     // Now the measurement starts.
-    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
     ScriptedUser::Pause(30);
     puis([&] {
         EXPECT_EQ(R6tG.measuring, 1);
@@ -455,7 +452,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         etatAffiche(true, true);
         valeursDeLaLigne();
         pointsAvant = points(58).size();
-        duree49 = valeurInt(FR6tG, 49);
+        duree49 = valeurInt(FR6tG, IHM_NUM_DUREE);
     });
     ScriptedUser::Pause(20);
     puis([&] {
@@ -464,29 +461,29 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
             EXPECT_GT(points(id).size(), pointsAvant) << "the charts scroll: " << id;
         // The pass that reads a line waits for it: its time shows in ms, and
         // no pass lasts longer than the measurement has run.
-        const int d = valeurInt(FR6tG, 49);
+        const int d = valeurInt(FR6tG, IHM_NUM_DUREE);
         EXPECT_GE(std::min(d, duree49), 0);
         EXPECT_LE(std::max(d, duree49), (Timer() - avantMesure) * 1000.0);
         EXPECT_GT(std::max(d, duree49), 0);
     });
     allerRetourAcquisition();
-    ScriptedUser::Click(UIR, 1, 9);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_CONNEXION);
     puis([&] {
         EXPECT_EQ(R6tG.connected, 0);
         EXPECT_EQ(R6tG.measuring, 0);
         EXPECT_TRUE(arretee(unite_));
         etatAffiche(false, false);
     });
-    ScriptedUser::Click(UIR, 1, 64);
-    ScriptedUser::Click(KOR, 3, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_BP_QUITTER);
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_NON);
     puis([&] {
         EXPECT_EQ(R6tQuitG, 0);
-        EXPECT_GT(ScriptedUser::FindPanel(UIR, 1), 0);
+        EXPECT_GT(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL), 0);
     });
     quitter();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tDerouler(&top, &left), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 1), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL), 0);
 
     R6tConfig cfg;
     ASSERT_TRUE(configLue(&cfg));
@@ -499,13 +496,13 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
 
     // Second start: the program connects by itself.
     etatNeuf();
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     puis([&] {
         EXPECT_EQ(R6tG.connected, 1);
         EXPECT_EQ(R6tG.port, PORT_UNITE);
         etatAffiche(true, false);
     });
-    ScriptedUser::Close(UIR, 1);
+    ScriptedUser::Close(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
     EXPECT_EQ(R6tDerouler(&top, &left), 0);
     EXPECT_EQ(R6tQuitG, 1);
     ASSERT_TRUE(configLue(&cfg));
@@ -526,18 +523,18 @@ TEST_F(Deroule, LiveMeasurementAfterTheAcquisitionWindow) {
     cfg.calibratedCalibre = cfg.calibre;
     ecrireConfig(cfg);
 
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     puis([this] {
         ASSERT_EQ(R6tG.connected, 1);
         etatAffiche(true, false);
         unite_.clearReceived();
     });
-    ScriptedUser::Click(UIR, 1, 12);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_BP_ACQUISITION);
     puis([] {
         ASSERT_GT(acquisition(), 0);
         EXPECT_EQ(panneauGrise(FR6tG), 1);
     });
-    ScriptedUser::Click(UIR, ACQ, 61);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, ACQ_FERMER);
     puis([this] {
         EXPECT_EQ(acquisition(), 0);
         EXPECT_EQ(panneauGrise(FR6tG), 0);
@@ -546,12 +543,12 @@ TEST_F(Deroule, LiveMeasurementAfterTheAcquisitionWindow) {
         EXPECT_EQ(unite_.receivedText(), "") << "the unit was not asked to measure";
         etatAffiche(true, false);
     });
-    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
     puis([this] {
         EXPECT_EQ(R6tG.measuring, 1);
         EXPECT_TRUE(unite_.measuring());
     });
-    ScriptedUser::Click(UIR, 1, 12);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_BP_ACQUISITION);
     puis([this] {
         ASSERT_GT(acquisition(), 0);
         EXPECT_EQ(panneauGrise(FR6tG), 1);
@@ -559,12 +556,12 @@ TEST_F(Deroule, LiveMeasurementAfterTheAcquisitionWindow) {
         EXPECT_TRUE(arretee(unite_));
         unite_.clearReceived();
     });
-    ScriptedUser::Close(UIR, 1);
+    ScriptedUser::Close(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tDerouler(&top, &left), 0);
     EXPECT_EQ(R6tQuitG, 1);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 1), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, ACQ), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ), 0);
     EXPECT_EQ(R6tG.connected, 0);
     EXPECT_TRUE(arretee(unite_));
     // Not started again between the window and the disconnection.

@@ -14,14 +14,12 @@ namespace {
 using namespace ihm;
 
 constexpr int PORT_UNITE = 5;
-constexpr int SELECTEUR = 6;
-constexpr int VUE = 7;
 
 bool xdotoolPresent() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
 
 int valeurSelecteur() {
     int v = -1;
-    GetCtrlVal(FR6tG, SELECTEUR, &v);
+    GetCtrlVal(FR6tG, IHM_VUE_SELECTEUR, &v);
     return v;
 }
 
@@ -47,8 +45,8 @@ protected:
             }
             EXPECT_EQ(valeurSelecteur(), 3) << "the click reached the choice Z";
             double angle1 = -1, angle2 = -1;
-            OGLGetCtrlAttribute(FR6tG, VUE, OGLATTR_VIEW_ANGLE_1, &angle1);
-            OGLGetCtrlAttribute(FR6tG, VUE, OGLATTR_VIEW_ANGLE_2, &angle2);
+            OGLGetCtrlAttribute(FR6tG, IHM_VUE_3D, OGLATTR_VIEW_ANGLE_1, &angle1);
+            OGLGetCtrlAttribute(FR6tG, IHM_VUE_3D, OGLATTR_VIEW_ANGLE_2, &angle2);
             EXPECT_EQ(angle1, 0.0);
             EXPECT_EQ(angle2, -90.0);
             quitter();
@@ -61,13 +59,13 @@ protected:
 TEST_F(SelecteurVue, RealClickOnZChoosesIt) {
     if (!xdotoolPresent())
         GTEST_SKIP() << "xdotool is not installed";
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     puis([&] {
         ASSERT_EQ(R6tG.connected, 1) << "connected at start";
-        ASSERT_EQ(attribut(FR6tG, SELECTEUR, ATTR_VISIBLE), 1);
+        ASSERT_EQ(attribut(FR6tG, IHM_VUE_SELECTEUR, ATTR_VISIBLE), 1);
         ASSERT_EQ(valeurSelecteur(), 0);
         std::vector<std::pair<int, int>> points;
-        ASSERT_EQ(r6tui::probe::clickPoints(FR6tG, SELECTEUR, &points), 0);
+        ASSERT_EQ(r6tui::probe::clickPoints(FR6tG, IHM_VUE_SELECTEUR, &points), 0);
         ASSERT_EQ(points.size(), 5u) << "four choices and the centre";
         int left = 0, top = 0;
         GetPanelAttribute(FR6tG, ATTR_LEFT, &left);

@@ -91,41 +91,41 @@ TEST_F(Valeurs, ShownAsTheUnitSendsThem) {
     ports_.brancher(PORT_UNITE, u.chemin());
     u.envoyer("X=0.50Y=-0.25Z=1.00B=3.55");
 
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     puis([&] { ASSERT_EQ(R6tG.connected, 1); });
-    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
     ScriptedUser::Pause(20);
     puis([&] {
         ASSERT_EQ(R6tG.measuring, 1);
-        EXPECT_EQ(valeurReel(FR6tG, 23), 0.5);
-        EXPECT_EQ(valeurReel(FR6tG, 19), -0.25);
-        EXPECT_EQ(valeurReel(FR6tG, 18), 1.0);
-        EXPECT_NEAR(valeurReel(FR6tG, 22), degres(0.5, -0.25, 1.0), 1e-4);
-        EXPECT_NEAR(valeurReel(FR6tG, 20), degres(-0.25, 1.0, 0.5), 1e-4);
-        EXPECT_NEAR(valeurReel(FR6tG, 21), degres(1.0, 0.5, -0.25), 1e-4);
-        EXPECT_NEAR(valeurReel(FR6tG, 17), std::sqrt(0.25 + 0.0625 + 1.0), 1e-6);
-        EXPECT_EQ(valeurReel(FR6tG, 15), double(3.55f));
-        EXPECT_EQ(valeurInt(FR6tG, 70), 0);
-        EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 1) << "low-battery warning";
+        EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_X), 0.5);
+        EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_Y), -0.25);
+        EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_Z), 1.0);
+        EXPECT_NEAR(valeurReel(FR6tG, IHM_VALA_X), degres(0.5, -0.25, 1.0), 1e-4);
+        EXPECT_NEAR(valeurReel(FR6tG, IHM_VALA_Y), degres(-0.25, 1.0, 0.5), 1e-4);
+        EXPECT_NEAR(valeurReel(FR6tG, IHM_VALA_Z), degres(1.0, 0.5, -0.25), 1e-4);
+        EXPECT_NEAR(valeurReel(FR6tG, IHM_NUM_MODULE), std::sqrt(0.25 + 0.0625 + 1.0), 1e-6);
+        EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_BATTERIE), double(3.55f));
+        EXPECT_EQ(valeurInt(FR6tG, IHM_NIVEAU_BATTERIE), 0);
+        EXPECT_EQ(attribut(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE), 1) << "low-battery warning";
         u.envoyer("X=-0.10Y=0.00Z=0.99B=3.90");
     });
     ScriptedUser::Pause(20);
     puis([&] {
-        EXPECT_EQ(valeurReel(FR6tG, 23), double(-0.1f));
-        EXPECT_EQ(valeurReel(FR6tG, 19), 0.0);
-        EXPECT_EQ(valeurReel(FR6tG, 15), double(3.9f));
-        EXPECT_EQ(valeurInt(FR6tG, 70), 2);
-        EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 0);
+        EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_X), double(-0.1f));
+        EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_Y), 0.0);
+        EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_BATTERIE), double(3.9f));
+        EXPECT_EQ(valeurInt(FR6tG, IHM_NIVEAU_BATTERIE), 2);
+        EXPECT_EQ(attribut(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE), 0);
         u.envoyer("X=-0.10Y=0.00Z=0.99B=3.50");
     });
     ScriptedUser::Pause(20);
-    puis([&] { EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 1); });
+    puis([&] { EXPECT_EQ(attribut(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE), 1); });
     // Stopped: the warning keeps its last visibility.
-    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
     puis([&] {
         EXPECT_EQ(R6tG.measuring, 0);
-        EXPECT_EQ(attribut(FR6tG, 69, ATTR_VISIBLE), 1);
-        EXPECT_EQ(attribut(FR6tG, 23, ATTR_DIMMED), 1);
+        EXPECT_EQ(attribut(FR6tG, IHM_ALERTE_BATTERIE, ATTR_VISIBLE), 1);
+        EXPECT_EQ(attribut(FR6tG, IHM_VALG_X, ATTR_DIMMED), 1);
     });
     quitter();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
@@ -138,17 +138,17 @@ TEST_F(Valeurs, GarbledLinesKeepTheWindowUsable) {
     r6tsim::Unit u(o);
     ASSERT_TRUE(u.start());
     ports_.brancher(PORT_UNITE, u.slavePath());
-    ScriptedUser::Click(UIR, 2, 3);
-    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
     ScriptedUser::Pause(40);
     puis([&] {
         EXPECT_EQ(R6tG.connected, 1);
         EXPECT_EQ(R6tG.measuring, 1);
         // What was read is shown: the displays hold the last values taken.
-        EXPECT_EQ(valeurReel(FR6tG, 17), double(R6tValG[5]));
-        EXPECT_EQ(valeurReel(FR6tG, 15), double(R6tValG[3]));
+        EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_MODULE), double(R6tValG[R6T_SLOT_MODULE]));
+        EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_BATTERIE), double(R6tValG[R6T_SLOT_BATTERIE]));
     });
-    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
     puis([&] {
         EXPECT_EQ(R6tG.measuring, 0);
         EXPECT_TRUE(arretee(u));
@@ -164,19 +164,19 @@ TEST_F(Valeurs, WrongIdentityLeavesTheWindowNotConnected) {
     r6tsim::Unit u(o);
     ASSERT_TRUE(u.start());
     ports_.brancher(PORT_UNITE, u.slavePath());
-    ScriptedUser::Click(UIR, 2, 3);
-    ScriptedUser::MoveOver(KOR, 1, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
+    ScriptedUser::MoveOver(KOR_FICHIER, KOR_ERREUR, KOR_ERREUR_BP3);
     puis([&] {
-        const int b = ScriptedUser::FindPanel(KOR, 1);
+        const int b = ScriptedUser::FindPanel(KOR_FICHIER, KOR_ERREUR);
         ASSERT_GT(b, 0);
-        EXPECT_EQ(valeurTexte(b, 7), "DEFAUT VERSION R-6T");
-        EXPECT_EQ(attribut(b, 2, ATTR_VISIBLE), 0) << "already disconnected";
+        EXPECT_EQ(valeurTexte(b, KOR_ERREUR_MESSAGE), "DEFAUT VERSION R-6T");
+        EXPECT_EQ(attribut(b, KOR_ERREUR_BP2, ATTR_VISIBLE), 0) << "already disconnected";
     });
-    ScriptedUser::Click(KOR, 1, 3);
+    ScriptedUser::Click(KOR_FICHIER, KOR_ERREUR, KOR_ERREUR_BP3);
     puis([&] {
         EXPECT_EQ(R6tG.connected, 0);
-        EXPECT_EQ(valeurInt(FR6tG, 9), 0);
-        EXPECT_EQ(attribut(FR6tG, 8, ATTR_VISIBLE), 0);
+        EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_CONNEXION), 0);
+        EXPECT_EQ(attribut(FR6tG, IHM_INTER_MESURE, ATTR_VISIBLE), 0);
     });
     quitter();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;

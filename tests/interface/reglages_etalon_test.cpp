@@ -21,8 +21,6 @@ using aides::valeurInt;
 using aides::valeurTexte;
 using aides::sonde;
 
-const char UIR[] = "FR6t_FR.uir";
-const char KOR[] = "FKorGen.uir";
 
 struct Popup {
     std::string titre, message, bouton;
@@ -60,18 +58,18 @@ protected:
     // Reads the calibration warning while it is up, then presses its button.
     void lirePopup(Popup *p) {
         sonde().puis([p] {
-            int h = ScriptedUser::FindPanel(KOR, 3);
+            int h = ScriptedUser::FindPanel(KOR_FICHIER, 3);
             p->titre = valeurTexte(h, 8);
             p->message = valeurTexte(h, 7);
             p->bouton = libelle(h, 3);
         });
-        ScriptedUser::Click(KOR, 3, 3);
+        ScriptedUser::Click(KOR_FICHIER, 3, 3);
     }
 
     // Reads the wizard's panel as it stands.
     void lireEtape(Etape *e) {
         sonde().puis([e] {
-            int h = ScriptedUser::FindPanel(UIR, 8);
+            int h = ScriptedUser::FindPanel(R6T_FICHIER_UIR, 8);
             e->numero = valeurInt(h, 3);
             e->consigne = valeurTexte(h, 7);
             e->invite = libelle(h, 4);
@@ -87,7 +85,7 @@ protected:
         for (int i = 0; i < etapes; ++i) {
             ScriptedUser::Pause(attente);
             lireEtape(&lu[size_t(i)]);
-            ScriptedUser::Click(UIR, 8, 2);
+            ScriptedUser::Click(R6T_FICHIER_UIR, 8, 2);
         }
     }
 
@@ -137,7 +135,7 @@ TEST_F(Etalon, RangeCheckWarnsOnlyWhenTheRangeDiffers) {
             EXPECT_EQ(p.message, MESSAGE);
             EXPECT_EQ(p.bouton, "__OK");
         }
-        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, 3), 0);
         EXPECT_EQ(R6tG.calibratedCalibre, c.calibre_etalonne);
     }
 }
@@ -155,15 +153,15 @@ TEST_F(Etalon, MenuShowsTheUnitsFreshRangeAndCalibration) {
 
     int anneau = -1, valeurs[6] = {}, parentGrise = -1, attente = -1, actif = 0, menu = 0;
     sonde().puis([&] {
-        menu = ScriptedUser::FindPanel(UIR, 13);
+        menu = ScriptedUser::FindPanel(R6T_FICHIER_UIR, 13);
         anneau = valeurInt(menu, 10);
         const int ids[6] = {11, 9, 6, 3, 5, 7};
         for (int i = 0; i < 6; ++i)
             valeurs[i] = valeurInt(menu, ids[i]);
         parentGrise = attributPanneau(parent_, ATTR_DIMMED);
-        attente = ScriptedUser::FindPanel(KOR, 4);
+        attente = ScriptedUser::FindPanel(KOR_FICHIER, 4);
     });
-    ScriptedUser::Click(UIR, 13, 13);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 13);
     EXPECT_EQ(R6tMenuEtalon(parent_), 0);
     actif = GetActivePanel();
 
@@ -173,7 +171,7 @@ TEST_F(Etalon, MenuShowsTheUnitsFreshRangeAndCalibration) {
     EXPECT_EQ(parentGrise, 1);
     EXPECT_EQ(attente, 0) << "the please-wait box is closed while the menu is up";
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 13), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 13), 0);
     EXPECT_NE(actif, menu);
     EXPECT_EQ(aides::recu(*unite_), "M3x");
     EXPECT_EQ(R6tG.calibratedCalibre, 0);
@@ -186,15 +184,15 @@ TEST_F(Etalon, RangeWrittenFromTheMenuBringsTheWarningBack) {
 
     int menuGrise = -1, parentGrise = -1, actif = 0, menu = 0, largeur = -1;
     // To 6 g with the keyboard, then a reading after the write.
-    ScriptedUser::Type(UIR, 13, 10, "6");
+    ScriptedUser::Type(R6T_FICHIER_UIR, 13, 10, "6");
     sonde().puis([&] {
-        menu = ScriptedUser::FindPanel(UIR, 13);
+        menu = ScriptedUser::FindPanel(R6T_FICHIER_UIR, 13);
         menuGrise = attributPanneau(menu, ATTR_DIMMED);
         parentGrise = attributPanneau(parent_, ATTR_DIMMED);
         actif = GetActivePanel();
         largeur = valeurInt(menu, 9);
     });
-    ScriptedUser::Click(UIR, 13, 13);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 13);
     EXPECT_EQ(R6tMenuEtalon(parent_), 0);
     EXPECT_EQ(unite_->calibre(), 2);
     EXPECT_EQ(R6tG.calibre, 2);
@@ -212,13 +210,13 @@ TEST_F(Etalon, RangeWrittenFromTheMenuBringsTheWarningBack) {
 
     // Back to 1.5 g: calibrated again.
     effacer();
-    ScriptedUser::Type(UIR, 13, 10, "1");
-    ScriptedUser::Click(UIR, 13, 13);
+    ScriptedUser::Type(R6T_FICHIER_UIR, 13, 10, "1");
+    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 13);
     EXPECT_EQ(R6tMenuEtalon(parent_), 0);
     EXPECT_EQ(unite_->calibre(), 1);
     EXPECT_EQ(aides::recu(*unite_), "M3x41");
     EXPECT_EQ(R6tCalibreModif(parent_), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, 3), 0);
 }
 
 TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
@@ -227,12 +225,12 @@ TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
     ASSERT_EQ(R6tG.calibre, 1);
     ASSERT_EQ(R6tG.calibratedCalibre, 0);
 
-    ScriptedUser::Click(UIR, 13, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 2);
     std::vector<Etape> lu;
     assistant(lu, 7, 6);
     EXPECT_EQ(R6tMenuEtalon(parent_), 1);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 8), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 13), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 8), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 13), 0);
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 1) << "left dimmed for the caller's validation";
     EXPECT_EQ(R6tErreur(), 0);
     EXPECT_EQ(R6tG.calibratedCalibre, 1);
@@ -288,13 +286,13 @@ TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
 TEST_F(Etalon, QuitFlagEndsTheWizardWithoutMarking) {
     demarrerUnite();
     connecterUnite();
-    ScriptedUser::Click(UIR, 13, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 2);
     std::vector<Etape> lu;
     assistant(lu, 2, 0);
     sonde().puis([] { R6tQuitG = 1; });
     EXPECT_EQ(R6tMenuEtalon(parent_), 1);
     EXPECT_EQ(R6tG.calibratedCalibre, 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 8), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 8), 0);
     EXPECT_EQ(espaces(), 3);   // the start and two validated steps
     EXPECT_EQ(lu[1].numero, 2);
 }
@@ -307,11 +305,11 @@ TEST_F(Etalon, UnitThatStopsAnsweringEndsTheWizardWithAnError) {
     o.stopAfterLines = 11 + 11 + 6 + 6 + 3 + 5;
     demarrerUnite(o);
     connecterUnite();
-    ScriptedUser::Click(UIR, 13, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 2);
     EXPECT_EQ(R6tMenuEtalon(parent_), 1);
     EXPECT_EQ(R6tErreur(), R6T_ERR_COM);
     EXPECT_EQ(R6tG.calibratedCalibre, 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 8), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 8), 0);
 }
 
 TEST_F(Etalon, PendingErrorEndsTheMenuAtOnce) {
@@ -320,7 +318,7 @@ TEST_F(Etalon, PendingErrorEndsTheMenuAtOnce) {
     R6tFormerErreur(R6T_ERR_IHM, "titre", "message");
     EXPECT_EQ(R6tMenuEtalon(parent_), 0);
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 13), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 13), 0);
     EXPECT_EQ(R6tG.calibratedCalibre, 0);
 }
 
@@ -380,9 +378,9 @@ protected:
     // The warning, when it is up, is noted and answered, so that the run goes
     // on to its quit whatever the program does.
     static void noterAvertissement(int *vus) {
-        if (ScriptedUser::FindPanel(KOR, 3) > 0) {
+        if (ScriptedUser::FindPanel(KOR_FICHIER, 3) > 0) {
             ++*vus;
-            ScriptedUser::Click(KOR, 3, 3);
+            ScriptedUser::Click(KOR_FICHIER, 3, 3);
         }
     }
 };
@@ -419,25 +417,25 @@ TEST_F(EtalonFenetre, WizardAt6gMarksRange2AndTheMeasureThenStarts) {
         int enMesure = -1, interrupteur = -1;
         bool uniteMesure = false;
 
-        ScriptedUser::Click(UIR, 2, 3);
+        ScriptedUser::Click(R6T_FICHIER_UIR, 2, 3);
         ihm::puis([&] {
             connecte = R6tG.connected;
             calibreLu = R6tG.calibre;
         });
-        ScriptedUser::Click(UIR, 1, 10);
+        ScriptedUser::Click(R6T_FICHIER_UIR, 1, 10);
         if (c.parAnneau)
-            ScriptedUser::Type(UIR, 13, 10, "6");
-        ScriptedUser::Click(UIR, 13, 2);
+            ScriptedUser::Type(R6T_FICHIER_UIR, 13, 10, "6");
+        ScriptedUser::Click(R6T_FICHIER_UIR, 13, 2);
         for (int etape = 1; etape <= 7; ++etape) {
             ScriptedUser::Pause(3);
-            ScriptedUser::Click(UIR, 8, 2);
+            ScriptedUser::Click(R6T_FICHIER_UIR, 8, 2);
         }
         // After the wizard and the window's own range check; then the switch.
         ihm::puis([&] {
             calibre = R6tG.calibre;
             etalonne = R6tG.calibratedCalibre;
             noterAvertissement(&avertissements);
-            ScriptedUser::Click(UIR, 1, 8);
+            ScriptedUser::Click(R6T_FICHIER_UIR, 1, 8);
             ScriptedUser::Pause(30);
             ihm::puis([&] {
                 enMesure = R6tG.measuring;

@@ -39,13 +39,13 @@ protected:
 
 TEST_F(DialogueAffichage, DisplaySettingsOverTheScrollingCharts) {
     size_t avant = 0;
-    ScriptedUser::Click(UIR, 2, 3);
-    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 1, 8);
     ScriptedUser::Pause(10);
-    ScriptedUser::Click(UIR, 1, 13);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 1, 13);
     puis([&] {
         ASSERT_EQ(R6tG.measuring, 1);
-        const int d = ScriptedUser::FindPanel(UIR, 5);
+        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, 5);
         ASSERT_GT(d, 0);
         int top = -1, left = -1;
         GetPanelAttribute(d, ATTR_TOP, &top);
@@ -62,15 +62,15 @@ TEST_F(DialogueAffichage, DisplaySettingsOverTheScrollingCharts) {
         for (int g : {58, 57, 56, 55})
             EXPECT_GE(nbPoints(g), avant + 20) << "chart " << g << " scrolls behind the dialog";
     });
-    ScriptedUser::ChooseColour(UIR, 5, 20, 0xFF00FF);
+    ScriptedUser::ChooseColour(R6T_FICHIER_UIR, 5, 20, 0xFF00FF);
     puis([&] {
         int c = -1;
         GetTraceAttribute(FR6tG, 58, 1, ATTR_TRACE_COLOR, &c);
         EXPECT_EQ(c, 0xFF00FF);
     });
-    ScriptedUser::Click(UIR, 5, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 5, 2);
     puis([&] {
-        EXPECT_EQ(ScriptedUser::FindPanel(UIR, 5), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 5), 0);
         EXPECT_EQ(R6tG.aff.colour[0], 0xFF00FF);
         // Ungreyed, then dimmed again as the state says (measuring).
         for (int id : {26, 27, 9, 52, 53, 8, 12, 13, 11, 14, 64})

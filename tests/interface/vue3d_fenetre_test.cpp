@@ -59,7 +59,7 @@ TEST_F(VueFenetre, RodsFollowTheUnitWhileItMeasures) {
     ASSERT_EQ(OGLAvailable(), 1);
     std::vector<Trame> trames;
     int avant = 0;
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 2, 3);
     puis([&] {
         ASSERT_EQ(R6tG.connected, 1);
         EXPECT_EQ(attribut(FR6tG, 7, ATTR_VISIBLE), 1);
@@ -73,7 +73,7 @@ TEST_F(VueFenetre, RodsFollowTheUnitWhileItMeasures) {
         EXPECT_EQ(ogltest::teinte(t.pixelDe(-0.06, 0.15, 0.2)), ogltest::GRIS);
         avant = ogltest::rafraichissements();
     });
-    ScriptedUser::Click(UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 1, 8);
     for (int i = 0; i < 4; ++i) {
         ScriptedUser::Pause(15);
         puis([&] {
@@ -116,25 +116,25 @@ TEST_F(VueFenetre, RodsFollowTheUnitWhileItMeasures) {
 TEST_F(VueFenetre, ViewHidesAroundADialogAndFollowsTheWindowsSize) {
     ASSERT_EQ(OGLAvailable(), 1);
     int largeur = 0;
-    ScriptedUser::Click(UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, 2, 3);
     puis([&] {
         ASSERT_EQ(R6tG.connected, 1);
         largeur = ogltest::derniereTrame().largeur;
         EXPECT_GT(largeur, 100);
     });
-    ScriptedUser::Click(UIR, 1, 64);   // quit: the confirmation is a dialog
+    ScriptedUser::Click(R6T_FICHIER_UIR, 1, 64);   // quit: the confirmation is a dialog
     puis([&] {
         int montre = -1;
         OGLGetCtrlAttribute(FR6tG, 7, OGLATTR_DRAWING_VISIBLE, &montre);
         EXPECT_EQ(montre, 0);
     });
-    ScriptedUser::Click(KOR, 3, 2);    // no
+    ScriptedUser::Click(KOR_FICHIER, 3, 2);    // no
     puis([&] {
         int montre = -1;
         OGLGetCtrlAttribute(FR6tG, 7, OGLATTR_DRAWING_VISIBLE, &montre);
         EXPECT_EQ(montre, 1);
     });
-    ScriptedUser::Resize(UIR, 1, 900, 1200);
+    ScriptedUser::Resize(R6T_FICHIER_UIR, 1, 900, 1200);
     ScriptedUser::Pause(20);
     puis([&] {
         R6t3dDessiner();
