@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include "interface/R6tAccueil.h"
+#include "interface/R6tPanneaux.h"
+#include "support/GenPanneaux.h"
+#include "support/KorGenPanneaux.h"
 #include "testing/sonde.h"
 
 namespace banc {
@@ -37,7 +40,7 @@ public:
             return false;
         dossier_ = modele;
         std::error_code ec;
-        for (const char *f : {"FR6t_FR.uir", "FKorGen.uir", "FenGen.uir"})
+        for (const char *f : {R6T_FICHIER_UIR, KOR_FICHIER, FENGEN_FICHIER})
             std::filesystem::copy_file(binaire_ + "/" + f, dossier_ + "/" + f, ec);
         R6tEnregistrerRappels();
         sonde_ = std::make_unique<testsonde::Sonde>(gaucheSonde, 0);

@@ -32,6 +32,7 @@
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/graph_probe.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
@@ -39,14 +40,10 @@
 
 namespace {
 
-const char UIR[] = "FR6t_FR.uir";
 constexpr int kMesures = 65535;
 constexpr int kFrequence = 350;
-// Graphs X, Y, Z, modulus and the record arrays they show.
-constexpr int kGraphes[4] = {15, 14, 16, 12};
-constexpr int kTableaux[4] = {0, 1, 2, 5};
-constexpr int kLectureIndex = 35;
-constexpr int kFermer = 61;
+// The record arrays the graphs ACQ_GRAPHES show, same order.
+constexpr int kTableaux[4] = {R6T_SLOT_X, R6T_SLOT_Y, R6T_SLOT_Z, R6T_SLOT_MODULE};
 
 constexpr double kBudgetTraceMs = 100.0;
 constexpr double kBudgetInteractionMs = 16.0;
@@ -80,11 +77,11 @@ void remplirAcquisition() {
         const double x = std::sin(tangage) + secousse + 0.04 * bruit();
         const double y = std::cos(tangage) * std::sin(roulis) + 0.04 * bruit();
         const double z = std::cos(tangage) * std::cos(roulis) + 0.5 * secousse + 0.04 * bruit();
-        R6tMesuresG.val[0][i] = x;
-        R6tMesuresG.val[1][i] = y;
-        R6tMesuresG.val[2][i] = z;
-        R6tMesuresG.val[5][i] = std::sqrt(x * x + y * y + z * z);
-        R6tMesuresG.val[7][i] = t;
+        R6tMesuresG.val[R6T_SLOT_X][i] = x;
+        R6tMesuresG.val[R6T_SLOT_Y][i] = y;
+        R6tMesuresG.val[R6T_SLOT_Z][i] = z;
+        R6tMesuresG.val[R6T_SLOT_MODULE][i] = std::sqrt(x * x + y * y + z * z);
+        R6tMesuresG.val[R6T_SLOT_TEMPS][i] = t;
     }
     R6tFiltreDefaut(&R6tMesuresG.filtre, kFrequence);
     R6tMesuresG.filtre.on = 1;   // order 2, fs 350, fc 5
@@ -99,7 +96,7 @@ struct Fenetre {
 
     bool ouvrirPrincipal() {
         if (principal <= 0) {
-            principal = LoadPanel(0, UIR, 1);
+            principal = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
             if (principal <= 0)
                 return false;
             DisplayPanel(principal);
@@ -113,7 +110,7 @@ struct Fenetre {
         if (!ouvrirPrincipal())
             return false;
         SetPanelAttribute(principal, ATTR_DIMMED, 1);
-        acq = LoadPanel(principal, UIR, 3);
+        acq = LoadPanel(principal, R6T_FICHIER_UIR, R6T_PANNEAU_ACQ);
         if (acq <= 0)
             return false;
         SetPanelPos(acq, 0, 0);
@@ -121,12 +118,12 @@ struct Fenetre {
         GetPanelAttribute(principal, ATTR_HEIGHT, &h);
         GetPanelAttribute(principal, ATTR_WIDTH, &w);
         SetPanelSize(acq, h, w);
-        AddPanelToSplitter(principal, 2, VAL_DOCK_RIGHT_EDGE, acq, 0, 0);
-        AddPanelToSplitter(principal, 65, VAL_DOCK_BOTTOM_EDGE, acq, 0, 0);
+        AddPanelToSplitter(principal, IHM_SEP_VERTICAL, VAL_DOCK_RIGHT_EDGE, acq, 0, 0);
+        AddPanelToSplitter(principal, IHM_SEP_HORIZONTAL, VAL_DOCK_BOTTOM_EDGE, acq, 0, 0);
         R6tAcqHauteurG = 740;
         R6tAcqLargeurG = 1000;
         FAcqGereTaille(acq);
-        SetCtrlAttribute(acq, 18, ATTR_DIMMED, 1);
+        SetCtrlAttribute(acq, ACQ_COMMENTAIRE, ATTR_DIMMED, 1);
         R6tAcqTracer(acq, R6tAcqAutoEchelleG);
         DisplayPanel(acq);
         ProcessDrawEvents();
@@ -156,20 +153,20 @@ void peindre() {
 
 long long replotsCourbes(int panel) {
     long long n = 0;
-    for (int g : kGraphes)
+    for (int g : ACQ_GRAPHES)
         n += r6tui::probe::graphReplots(panel, g);
     return n;
 }
 
 int lireIndex(int panel) {
     int v = -1;
-    GetCtrlVal(panel, kLectureIndex, &v);
+    GetCtrlVal(panel, ACQ_INDEX, &v);
     return v;
 }
 
 // The four cursors at `index` and readout 35 showing index + 1.
 bool curseursA(int panel, int index) {
-    for (int g : kGraphes) {
+    for (int g : ACQ_GRAPHES) {
         int trace = 0, i = -1;
         if (GetGraphCursorIndex(panel, g, 1, &trace, &i) < 0 || i != index)
             return false;
@@ -187,7 +184,7 @@ Fenetre *pret(benchmark::State &state, bool filtre) {
     R6tMesuresG.filtre.on = filtre ? 1 : 0;
     R6tAcqTracer(f.acq, R6tAcqAutoEchelleG);
     peindre();
-    if (R6tAcqTracesG[0] <= 0 || R6tAcqTracesG[5] <= 0) {
+    if (R6tAcqTracesG[R6T_SLOT_X] <= 0 || R6tAcqTracesG[R6T_SLOT_MODULE] <= 0) {
         state.SkipWithError("the redraw left no plot");
         return nullptr;
     }
@@ -212,7 +209,8 @@ void AcqRedraw(benchmark::State &state, bool filtre, bool peint) {
         }
     }
     // The work measured is the real one: filtered (or raw) arrays shown, every graph drawn again.
-    const bool filtrees = std::memcmp(R6tAcqAffichageG[0], R6tMesuresG.val[0], sizeof R6tAcqAffichageG[0]) != 0;
+    const bool filtrees = std::memcmp(R6tAcqAffichageG[R6T_SLOT_X], R6tMesuresG.val[R6T_SLOT_X],
+                                      sizeof R6tAcqAffichageG[R6T_SLOT_X]) != 0;
     if (filtrees != filtre)
         return state.SkipWithError(filtre ? "the display arrays are not filtered" : "the display arrays are not raw");
     const double replots = double(replotsCourbes(f->acq) - r0) / double(state.iterations());
@@ -244,8 +242,8 @@ void AcqCursorMove(benchmark::State &state, bool peint) {
     for (auto _ : state) {
         index = (index + 7919) % kMesures;
         k = (k + 1) % 4;
-        SetGraphCursorIndex(f->acq, kGraphes[k], 1, R6tAcqTracesG[kTableaux[k]], index);
-        FR6tAcqCb(f->acq, kGraphes[k], EVENT_COMMIT, nullptr, 0, 0);
+        SetGraphCursorIndex(f->acq, ACQ_GRAPHES[k], 1, R6tAcqTracesG[kTableaux[k]], index);
+        FR6tAcqCb(f->acq, ACQ_GRAPHES[k], EVENT_COMMIT, nullptr, 0, 0);
         if (peint) {
             peindre();
         } else {
@@ -288,8 +286,8 @@ void AcqCursorMoveByUser(benchmark::State &state, bool touche) {
     // Graph X lies at (350, 114), 640 x 142: a click in its middle band, left half.
     const int gx = 350, gy = 114;
     if (touche) {
-        ScriptedUser::ClickAt(UIR, 3, gx + 200, gy + 60);
-        if (!jusquAuCommit(f->acq, kGraphes[0])) {
+        ScriptedUser::ClickAt(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, gx + 200, gy + 60);
+        if (!jusquAuCommit(f->acq, ACQ_GRAPHE_X)) {
             ScriptedUser::Reset();
             return state.SkipWithError("the click on graph X raised no commit");
         }
@@ -299,11 +297,11 @@ void AcqCursorMoveByUser(benchmark::State &state, bool touche) {
     int pas = 0;
     for (auto _ : state) {
         if (touche)
-            ScriptedUser::Key(UIR, 3, ScriptedUser::KEY_RIGHT);
+            ScriptedUser::Key(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, ScriptedUser::KEY_RIGHT);
         else
-            ScriptedUser::ClickAt(UIR, 3, gx + 100 + (pas * 37) % 400, gy + 60);
+            ScriptedUser::ClickAt(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, gx + 100 + (pas * 37) % 400, gy + 60);
         ++pas;
-        if (!jusquAuCommit(f->acq, kGraphes[0])) {
+        if (!jusquAuCommit(f->acq, ACQ_GRAPHE_X)) {
             ScriptedUser::Reset();
             return state.SkipWithError("the user's input raised no commit on graph X");
         }
@@ -312,7 +310,7 @@ void AcqCursorMoveByUser(benchmark::State &state, bool touche) {
     ScriptedUser::Reset();
     const long long replots = replotsCourbes(f->acq) - r0;
     int trace = 0, index = -1;
-    GetGraphCursorIndex(f->acq, kGraphes[0], 1, &trace, &index);
+    GetGraphCursorIndex(f->acq, ACQ_GRAPHE_X, 1, &trace, &index);
     state.counters["curve_replots_per_move"] = double(replots) / double(state.iterations());
     state.counters["budget_ms"] = kBudgetInteractionMs;
     state.SetLabel("budget < 16 ms");
@@ -344,8 +342,8 @@ void AcqZoom(benchmark::State &state, bool etroit, bool peint) {
         lo = etroit ? 80.0 + decale : 0.5 + decale;
         hi = etroit ? lo + 10.0 : fin - 0.5 - decale;
         k = (k + 1) % 4;
-        SetAxisScalingMode(f->acq, kGraphes[k], VAL_XAXIS, VAL_MANUAL, lo, hi);
-        FR6tAcqCb(f->acq, kGraphes[k], EVENT_ZOOM, nullptr, 0, 0);
+        SetAxisScalingMode(f->acq, ACQ_GRAPHES[k], VAL_XAXIS, VAL_MANUAL, lo, hi);
+        FR6tAcqCb(f->acq, ACQ_GRAPHES[k], EVENT_ZOOM, nullptr, 0, 0);
         if (peint) {
             peindre();
         } else {
@@ -358,7 +356,7 @@ void AcqZoom(benchmark::State &state, bool etroit, bool peint) {
     state.counters["graph_replots_per_zoom"] = double(replots) / double(state.iterations());
     state.counters["budget_ms"] = kBudgetInteractionMs;
     state.SetLabel("budget < 16 ms");
-    for (int g : kGraphes) {
+    for (int g : ACQ_GRAPHES) {
         int mode = -1;
         double a = 0, b = 0;
         if (GetAxisScalingMode(f->acq, g, VAL_XAXIS, &mode, &a, &b) < 0 || mode != VAL_MANUAL || a != lo || b != hi)
@@ -426,8 +424,8 @@ void AcqWindowIdleLoop(benchmark::State &state) {
         // Let the open sequence's drawing settle, then measure.
         ScriptedUser::Pause(50);
         puis([&] {
-            const int acq = ScriptedUser::FindPanel(UIR, 3);
-            affichee = acq > 0 && R6tAcqTracesG[0] > 0 && lireIndex(acq) == kMesures / 2 + 1;
+            const int acq = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ);
+            affichee = acq > 0 && R6tAcqTracesG[R6T_SLOT_X] > 0 && lireIndex(acq) == kMesures / 2 + 1;
             c0 = secondes(maintenant(CLOCK_PROCESS_CPUTIME_ID));
             w0 = secondes(maintenant(CLOCK_MONOTONIC));
             alarmeDans(3.0);
@@ -457,7 +455,7 @@ void AcqWindowOpenAndClose(benchmark::State &state) {
     for (auto _ : state) {
         R6tQuitG = 0;
         ScriptedUser::Reset();
-        ScriptedUser::Click(UIR, 3, kFermer);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACQ, ACQ_FERMER);
         R6tAcqGere(f.principal);
         if (ScriptedUser::Pending() != 0 || R6tQuitG != 0)
             return state.SkipWithError("the close button did not end the window's loop");

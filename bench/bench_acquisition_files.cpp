@@ -40,8 +40,8 @@ void remplir() {
     for (int i = 0; i < N; ++i) {
         const double t = i / 350.0;
         entree[i] = 1.0 + 0.3 * std::sin(2.0 * 3.14159 * 1.3 * t) + 0.01 * ((i * 7919) % 101 - 50);
-        m.val[7][i] = t;
-        for (int k : {0, 1, 2, 5}) {
+        m.val[R6T_SLOT_TEMPS][i] = t;
+        for (int k : {R6T_SLOT_X, R6T_SLOT_Y, R6T_SLOT_Z, R6T_SLOT_MODULE}) {
             m.val[k][i] = entree[i] * (k + 1) * 0.25;
             R6tAcqAffichageG[k][i] = m.val[k][i] * 0.99;
         }

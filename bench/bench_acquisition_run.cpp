@@ -74,7 +74,7 @@ void BM_Acquisition350Hz(benchmark::State &state) {
         const int n = R6tMesuresG.acq.count;
         perdues = R6T_MESURES_MAX - n;
         for (int i = 0; i < n; ++i)
-            if (R6tMesuresG.val[7][i] != i * (1.0 / 350))
+            if (R6tMesuresG.val[R6T_SLOT_TEMPS][i] != i * (1.0 / 350))
                 ++perdues;
     }
     state.counters["frames_lost"] = double(perdues);

@@ -26,6 +26,7 @@
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui_probe.h"
 #include "platform/ui/ui.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-const char UIR[] = "FR6t_FR.uir";
 using banc::puis;
 
 double cpuSeconds() {
@@ -99,7 +99,7 @@ void MainWindowIdleNotConnected(benchmark::State &state) {
     for (auto _ : state) {
         etatNeuf();
         double c0 = 0, w0 = 0;
-        ScriptedUser::Click(UIR, 2, 3);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
         puis([&] {
             c0 = cpuSeconds();
             w0 = murSecondes();
@@ -166,20 +166,20 @@ void MainWindowMeasuring20Hz(benchmark::State &state) {
         R6tSauver(R6T_FICHIER_CONFIG, &R6tG);
         double c0 = 0, w0 = 0;
         bool mesurait = false;
-        ScriptedUser::Click(UIR, 2, 3);
-        ScriptedUser::Click(UIR, 1, 8);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
         for (int k = 0; k < 10; ++k) {
             ScriptedUser::Pause(5);
             puis([&] {
                 int v = 0;
-                GetCtrlVal(FR6tG, 49, &v);
+                GetCtrlVal(FR6tG, IHM_NUM_DUREE, &v);
                 duree49.push_back(v);
             });
         }
         puis([&] {
             c0 = cpuSeconds();
             w0 = murSecondes();
-            mesurait = R6tG.measuring != 0 && points(58) > 0;
+            mesurait = R6tG.measuring != 0 && points(IHM_VISU_X) > 0;
             alarmeDans(4.0);
         });
         lancer();
@@ -201,9 +201,9 @@ void StartToMainWindow(benchmark::State &state) {
     for (auto _ : state) {
         etatNeuf();
         double w0 = 0, w1 = 0;
-        ScriptedUser::Click(UIR, 2, 3);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
         puis([&] { w1 = murSecondes(); });
-        ScriptedUser::Close(UIR, 1);
+        ScriptedUser::Close(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
         w0 = murSecondes();
         lancer();
         t.push_back(w1 - w0);

@@ -2,6 +2,7 @@
 // acquisition window draws them. Budgets: a redraw (plots deleted, plotted
 // again and painted) under 100 ms; a cursor move or a zoom of the four
 // graphs, painted, under 16 ms. Run under a display: xvfb-run -a bench_graph
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
 
@@ -18,9 +19,9 @@
 namespace {
 
 constexpr int kPoints = 65535;
-constexpr int kGraphs[4] = {15, 14, 16, 12};
 
-// The acquisition window's shape: four graphs stacked in a 1000 x 740 panel.
+// The acquisition window's shape: its four graphs ACQ_GRAPHES, with their ids,
+// stacked in a 1000 x 740 panel.
 const char *kPanelFile = R"({ "panels": [
   { "number": 1, "title": "bench", "width": 1000, "height": 740, "controls": [
     { "id": 15, "kind": "graph", "left": 10, "top": 10, "width": 880, "height": 170, "cursorColor": 25810 },
@@ -66,11 +67,11 @@ struct Fixture {
     }
     void redraw() {
         for (int g = 0; g < 4; ++g) {
-            DeleteGraphPlot(panel, kGraphs[g], VAL_ALL_PLOTS, 1);
-            plots[g] = PlotXY(panel, kGraphs[g], t.data(), v[g].data(), kPoints, VAL_DOUBLE, VAL_DOUBLE,
+            DeleteGraphPlot(panel, ACQ_GRAPHES[g], VAL_ALL_PLOTS, 1);
+            plots[g] = PlotXY(panel, ACQ_GRAPHES[g], t.data(), v[g].data(), kPoints, VAL_DOUBLE, VAL_DOUBLE,
                               g == 3 ? 5 : 0, 24, 0, 1, 0x00AA00 + g);
-            SetGraphCursorIndex(panel, kGraphs[g], 1, plots[g], kPoints / 2);
-            SetAxisScalingMode(panel, kGraphs[g], VAL_XAXIS, VAL_AUTOSCALE, 0.0, 0.0);
+            SetGraphCursorIndex(panel, ACQ_GRAPHES[g], 1, plots[g], kPoints / 2);
+            SetAxisScalingMode(panel, ACQ_GRAPHES[g], VAL_XAXIS, VAL_AUTOSCALE, 0.0, 0.0);
         }
     }
 };
@@ -114,7 +115,7 @@ void CursorMove4Graphs(benchmark::State &state) {
     for (auto _ : state) {
         index = (index + 7919) % kPoints;
         for (int g = 0; g < 4; ++g)
-            SetGraphCursorIndex(f.panel, kGraphs[g], 1, f.plots[g], index);
+            SetGraphCursorIndex(f.panel, ACQ_GRAPHES[g], 1, f.plots[g], index);
         ProcessDrawEvents();
     }
 }
@@ -135,7 +136,7 @@ void Zoom4Graphs(benchmark::State &state) {
         const double hi = (step % 2) ? end * 0.45 : end - 1.0;
         ++step;
         for (int g = 0; g < 4; ++g)
-            SetAxisScalingMode(f.panel, kGraphs[g], VAL_XAXIS, VAL_MANUAL, lo, hi);
+            SetAxisScalingMode(f.panel, ACQ_GRAPHES[g], VAL_XAXIS, VAL_MANUAL, lo, hi);
         ProcessDrawEvents();
     }
 }

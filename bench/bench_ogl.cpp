@@ -5,6 +5,7 @@
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tOgl.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ogl/ogl.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
@@ -36,17 +37,17 @@ int g_panel = 0;
 void Refresh(benchmark::State &state) {
     R6tG.measuring = static_cast<uint8_t>(state.range(0));
     const bool entiere = state.range(1) != 0;
-    SetCtrlAttribute(g_panel, 7, ATTR_LEFT, entiere ? 0 : 12);
-    SetCtrlAttribute(g_panel, 7, ATTR_TOP, entiere ? 0 : 118);
-    SetCtrlAttribute(g_panel, 7, ATTR_WIDTH, entiere ? 1000 : 324);
-    SetCtrlAttribute(g_panel, 7, ATTR_HEIGHT, entiere ? 740 : 262);
+    SetCtrlAttribute(g_panel, IHM_VUE_3D, ATTR_LEFT, entiere ? 0 : 12);
+    SetCtrlAttribute(g_panel, IHM_VUE_3D, ATTR_TOP, entiere ? 0 : 118);
+    SetCtrlAttribute(g_panel, IHM_VUE_3D, ATTR_WIDTH, entiere ? 1000 : 324);
+    SetCtrlAttribute(g_panel, IHM_VUE_3D, ATTR_HEIGHT, entiere ? 740 : 262);
     for (int i = 0; i < 5; ++i) {
         int p, c;
         GetUserEvent(0, &p, &c);
     }
-    R6tValG[0] = 1.0f;
-    R6tValG[1] = -0.5f;
-    R6tValG[2] = 0.25f;
+    R6tValG[R6T_SLOT_X] = 1.0f;
+    R6tValG[R6T_SLOT_Y] = -0.5f;
+    R6tValG[R6T_SLOT_Z] = 0.25f;
     for (auto _ : state)
         R6t3dDessiner();
 }

@@ -10,9 +10,11 @@
 #include "interface/R6tGere.h"
 #include "interface/R6tIhm.h"
 #include "interface/R6tOgl.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
+#include "support/KorGenPanneaux.h"
 #include "tools/r6tsim/r6tsim.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +33,6 @@
 namespace {
 
 constexpr int PORT = 5;
-constexpr const char *UIR = "FR6t_FR.uir";
 
 double cpu() {
     timespec t{};
@@ -86,14 +87,14 @@ void MainWindowMeasuring20Hz(benchmark::State &state) {
                 });
             }
         };
-        ScriptedUser::Click(UIR, 2, 3);   // start
-        ScriptedUser::Click(UIR, 1, 8);   // measure
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);   // start
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);   // measure
         ScriptedUser::Pause(40);
         fenetre(&avec, true);
         puis([] { R6t3dVisible(FR6tG, 0); });
         fenetre(&sans, false);
-        ScriptedUser::Click(UIR, 1, 64);
-        ScriptedUser::Click("FKorGen.uir", 3, 4);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_BP_QUITTER);
+        ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OUI);
         int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
         R6tDerouler(&top, &left);
     }

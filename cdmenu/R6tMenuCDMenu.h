@@ -11,6 +11,7 @@ enum {
     MENUCD_BP_MANUEL = 17,
     MENUCD_BP_PROFESSEUR = 16,
     MENUCD_BP_QUITTER = 11,      // the active control at start and after every command
+    MENUCD_TXT_TITRE = 21,       // "Interface R-6T", a text
 };
 // Decorations shown while a button is hovered: a dot, then a bar on either side.
 enum {

@@ -76,7 +76,7 @@ TEST_F(MenuInstallerButton, DimmedWhileItRunsAndUndimmedOnTheFirstPassAfterItEnd
     ScriptedUser::MoveTo(MENUCD_FICHIER, MENUCD_PANNEAU, r.left + 20, r.top + 20);
     passes(etat_, 2);
     EXPECT_EQ(ScriptedUser::CurrentCursor(), VAL_DEFAULT_CURSOR);
-    for (int d : {15, 10, 2}) {
+    for (int d : {MENUCD_DECO_INSTALLER_POINT, MENUCD_DECO_INSTALLER_GAUCHE, MENUCD_DECO_INSTALLER_DROITE}) {
         int v = -1;
         GetCtrlAttribute(etat_.panel, d, ATTR_VISIBLE, &v);
         EXPECT_EQ(v, 0) << d;

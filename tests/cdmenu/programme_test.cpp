@@ -101,7 +101,8 @@ protected:
         // The panel file's own positions.
         const int p = LoadPanel(0, MENUCD_FICHIER, MENUCD_PANNEAU);
         ASSERT_GT(p, 0);
-        for (int id : {int(MENUCD_BP_INSTALLER), int(MENUCD_BP_MANUEL), int(MENUCD_BP_PROFESSEUR), int(MENUCD_BP_QUITTER), 13})
+        for (int id : {int(MENUCD_BP_INSTALLER), int(MENUCD_BP_MANUEL), int(MENUCD_BP_PROFESSEUR),
+                       int(MENUCD_BP_QUITTER), int(MENUCD_DECO_MANUEL_POINT)})
             rects_[id] = rectOf(p, id);
         DiscardPanel(p);
     }
@@ -160,10 +161,9 @@ TEST_F(MenuProgram, RealClicksOpenTheManualStartTheInstallerAndQuitLeavingItRunn
     makeCd(cd);
     launch(cd);
 
-    // Hovering the manual button shows its decorations (the dot, 13).
+    // Hovering the manual button shows its decorations (the dot).
     moveTo(MENUCD_BP_MANUEL);
-    const auto dot = std::make_pair(x_ + rects_[13].left + rects_[13].width / 2,
-                                    y_ + rects_[13].top + rects_[13].height / 2);
+    const auto dot = middle(MENUCD_DECO_MANUEL_POINT);
     int pixel = -1;
     for (int i = 0; i < 3000 && pixel != 0xE07A1F; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

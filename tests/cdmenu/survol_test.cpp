@@ -13,7 +13,11 @@ namespace {
 const int HAND = VAL_POINTING_FINGER_CURSOR;
 const int ARROW = VAL_DEFAULT_CURSOR;
 const int BUTTONS[3] = {MENUCD_BP_INSTALLER, MENUCD_BP_MANUEL, MENUCD_BP_PROFESSEUR};
-const int GROUPS[3][3] = {{15, 10, 2}, {13, 7, 6}, {12, 4, 5}};
+const int GROUPS[3][3] = {
+    {MENUCD_DECO_INSTALLER_POINT, MENUCD_DECO_INSTALLER_GAUCHE, MENUCD_DECO_INSTALLER_DROITE},
+    {MENUCD_DECO_MANUEL_POINT, MENUCD_DECO_MANUEL_GAUCHE, MENUCD_DECO_MANUEL_DROITE},
+    {MENUCD_DECO_PROFESSEUR_POINT, MENUCD_DECO_PROFESSEUR_GAUCHE, MENUCD_DECO_PROFESSEUR_DROITE},
+};
 
 class MenuHover : public ::testing::Test {
 protected:
@@ -89,8 +93,8 @@ TEST_F(MenuHover, EachButtonTheEdgesTheQuitButtonAndNoButton) {
         {"one pixel left of the manual button", M, -1, 20, ARROW, 0},
         {"one pixel above the teacher-folder button", P, 150, -1, ARROW, 0},
         {"one pixel left of the quit button", Q, -1, 18, ARROW, 0},
-        {"on a hidden decoration", 10, -1, -1, ARROW, 0},
-        {"on the title", 21, -1, -1, ARROW, 0},
+        {"on a hidden decoration", MENUCD_DECO_INSTALLER_GAUCHE, -1, -1, ARROW, 0},
+        {"on the title", MENUCD_TXT_TITRE, -1, -1, ARROW, 0},
         {"in an empty corner of the panel", 0, 8, 392, ARROW, 0},
     };
     for (const Case &c : cases) {

@@ -1,5 +1,6 @@
 // The message box and the please-wait box of "FenGen.uir".
 #include "support/GenUtil.h"
+#include "support/GenPanneaux.h"
 
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
@@ -14,8 +15,6 @@
 using namespace supporttest;
 
 namespace {
-
-const char *const FEN = "FenGen.uir";
 
 struct Seen {
     int box = 0;
@@ -65,15 +64,15 @@ protected:
     void look(Seen *seen) {
         setProbe([this, seen] {
             Seen &s = *seen;
-            s.box = ScriptedUser::FindPanel(FEN, 3);
+            s.box = ScriptedUser::FindPanel(FENGEN_FICHIER, FENGEN_BOITE);
             GetPanelAttribute(active_, ATTR_DIMMED, &s.activeDimmed);
             GetPanelAttribute(s.box, ATTR_HEIGHT, &s.height);
-            GetCtrlAttribute(s.box, 3, ATTR_VISIBLE, &s.visible3);
-            s.caption2 = label(s.box, 2);
-            s.caption3 = label(s.box, 3);
-            s.title = label(s.box, 4);
-            s.message = text(s.box, 4);
-            s.detail = text(s.box, 5);
+            GetCtrlAttribute(s.box, FENGEN_BOITE_BP3, ATTR_VISIBLE, &s.visible3);
+            s.caption2 = label(s.box, FENGEN_BOITE_BP2);
+            s.caption3 = label(s.box, FENGEN_BOITE_BP3);
+            s.title = label(s.box, FENGEN_BOITE_MESSAGE);
+            s.message = text(s.box, FENGEN_BOITE_MESSAGE);
+            s.detail = text(s.box, FENGEN_BOITE_DETAIL);
         });
     }
     int dimmed(int panel) {
@@ -88,13 +87,13 @@ protected:
 
 TEST_F(FenBox, MessageBoxResultsAndTexts) {
     struct Case { int show3, button, result; } cases[] = {
-        {1, 2, 1}, {1, 3, 2}, {0, 2, 1},
+        {1, FENGEN_BOITE_BP2, 1}, {1, FENGEN_BOITE_BP3, 2}, {0, FENGEN_BOITE_BP2, 1},
     };
     for (const Case &c : cases) {
         Seen seen;
         SetWaitCursor(1);
         look(&seen);
-        ScriptedUser::Click(FEN, 3, c.button);
+        ScriptedUser::Click(FENGEN_FICHIER, FENGEN_BOITE, c.button);
         const int r = GenAfficheErreur("Fichier", "Le fichier est illisible.", "", "__OK", c.show3,
                                        "__ANNULER");
         EXPECT_EQ(r, c.result) << c.show3 << "/" << c.button;
@@ -107,17 +106,17 @@ TEST_F(FenBox, MessageBoxResultsAndTexts) {
         EXPECT_EQ(seen.title, "Fichier");
         EXPECT_EQ(seen.message, "Le fichier est illisible.");
         EXPECT_EQ(dimmed(active_), 0);
-        EXPECT_EQ(ScriptedUser::FindPanel(FEN, 3), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(FENGEN_FICHIER, FENGEN_BOITE), 0);
         SetActivePanel(active_);
     }
 }
 
 TEST_F(FenBox, MessageBoxCollapsesOnlyWithAnEmptyDetail) {
-    const int file = LoadPanel(0, FEN, 3);
+    const int file = LoadPanel(0, FENGEN_FICHIER, FENGEN_BOITE);
     ASSERT_GT(file, 0);
     int fileHeight = 0;
     GetPanelAttribute(file, ATTR_HEIGHT, &fileHeight);
-    const std::string fileDetail = text(file, 5);
+    const std::string fileDetail = text(file, FENGEN_BOITE_DETAIL);
     DiscardPanel(file);
     ASSERT_GT(fileHeight, 105);
 
@@ -127,7 +126,7 @@ TEST_F(FenBox, MessageBoxCollapsesOnlyWithAnEmptyDetail) {
     for (const Case &c : cases) {
         Seen seen;
         look(&seen);
-        ScriptedUser::Click(FEN, 3, 2);
+        ScriptedUser::Click(FENGEN_FICHIER, FENGEN_BOITE, FENGEN_BOITE_BP2);
         GenAfficheErreur("T", "M", c.detail, "__OK", 0, "");
         EXPECT_EQ(seen.height, c.height) << "'" << c.detail << "'";
         EXPECT_EQ(seen.detail, c.shown) << "'" << c.detail << "'";
@@ -136,17 +135,17 @@ TEST_F(FenBox, MessageBoxCollapsesOnlyWithAnEmptyDetail) {
 }
 
 TEST_F(FenBox, MessageBoxTextsAndButtonsLieWithinTheCollapsedHeight) {
-    const int box = LoadPanel(0, FEN, 3);
+    const int box = LoadPanel(0, FENGEN_FICHIER, FENGEN_BOITE);
     ASSERT_GT(box, 0);
-    for (int c : {2, 3, 4}) {
+    for (int c : {FENGEN_BOITE_BP2, FENGEN_BOITE_BP3, FENGEN_BOITE_MESSAGE}) {
         int top = 0, h = 0;
         GetCtrlAttribute(box, c, ATTR_TOP, &top);
         GetCtrlAttribute(box, c, ATTR_HEIGHT, &h);
         EXPECT_LE(top + h, 105) << c;
     }
-    int top5 = 0;
-    GetCtrlAttribute(box, 5, ATTR_TOP, &top5);
-    EXPECT_GE(top5, 105);
+    int topDetail = 0;
+    GetCtrlAttribute(box, FENGEN_BOITE_DETAIL, ATTR_TOP, &topDetail);
+    EXPECT_GE(topDetail, 105);
     DiscardPanel(box);
 }
 
@@ -158,7 +157,7 @@ TEST_F(FenBox, WithoutActivePanelNothingIsDimmed) {
     const int dimmedOne = LoadPanel(0, TEST_UIR, PANEL_PARENT);
     SetPanelAttribute(dimmedOne, ATTR_DIMMED, 1);
     ASSERT_LE(GetActivePanel(), 0);
-    ScriptedUser::Click(FEN, 3, 2);
+    ScriptedUser::Click(FENGEN_FICHIER, FENGEN_BOITE, FENGEN_BOITE_BP2);
     EXPECT_EQ(GenAfficheErreur("T", "M", "", "__OK", 0, ""), 1);
     EXPECT_EQ(dimmed(plain), 0);
     EXPECT_EQ(dimmed(dimmedOne), 1);
@@ -167,19 +166,19 @@ TEST_F(FenBox, WithoutActivePanelNothingIsDimmed) {
 TEST_F(FenBox, WaitBoxOpensUpdatesAndCloses) {
     SetWaitCursor(0);
     GenWait(active_, "Veuillez patienter...");
-    const int box = ScriptedUser::FindPanel(FEN, 4);
+    const int box = ScriptedUser::FindPanel(FENGEN_FICHIER, FENGEN_WAIT);
     ASSERT_GT(box, 0);
-    EXPECT_EQ(text(box, 3), "Veuillez patienter...");
+    EXPECT_EQ(text(box, FENGEN_WAIT_TEXTE), "Veuillez patienter...");
     EXPECT_EQ(dimmed(active_), 1);
     EXPECT_EQ(ScriptedUser::WaitCursorOn(), 1);
 
     GenWait(probe_, "Encore un instant");
-    EXPECT_EQ(ScriptedUser::FindPanel(FEN, 4), box);
-    EXPECT_EQ(text(box, 3), "Encore un instant");
+    EXPECT_EQ(ScriptedUser::FindPanel(FENGEN_FICHIER, FENGEN_WAIT), box);
+    EXPECT_EQ(text(box, FENGEN_WAIT_TEXTE), "Encore un instant");
     EXPECT_EQ(dimmed(probe_), 0);
 
     GenFermerWait();
-    EXPECT_EQ(ScriptedUser::FindPanel(FEN, 4), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(FENGEN_FICHIER, FENGEN_WAIT), 0);
     EXPECT_EQ(dimmed(active_), 0);
     EXPECT_EQ(ScriptedUser::WaitCursorOn(), 0);
 
@@ -193,9 +192,9 @@ TEST_F(FenBox, WaitBoxOpensUpdatesAndCloses) {
 
 TEST_F(FenBox, TopLevelWaitBoxDimsNothing) {
     GenWait(0, std::string(260, 'z').c_str());
-    const int box = ScriptedUser::FindPanel(FEN, 4);
+    const int box = ScriptedUser::FindPanel(FENGEN_FICHIER, FENGEN_WAIT);
     ASSERT_GT(box, 0);
-    EXPECT_EQ(text(box, 3), std::string(199, 'z'));
+    EXPECT_EQ(text(box, FENGEN_WAIT_TEXTE), std::string(199, 'z'));
     EXPECT_EQ(dimmed(active_), 0);
     GenFermerWait();
     EXPECT_EQ(dimmed(active_), 0);

@@ -1,6 +1,7 @@
 // The boxes of "FKorGen.uir", driven by the scripted user.
 #include "support/KorGen.h"
 #include "support/GenUtil.h"
+#include "support/KorGenPanneaux.h"
 
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
@@ -20,15 +21,13 @@ using namespace supporttest;
 
 namespace {
 
-const char *const KOR = "FKorGen.uir";
-
 // What the probe saw of a box while it was up.
 struct Seen {
     int box = 0;
     int parentDimmed = -1;
     int otherDimmed = -1;
     int panelHeight = -1;
-    int ctrl4Height = -1;
+    int cadreHeight = -1;
     int visible[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int labelVisible[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::string caption[9];
@@ -74,11 +73,11 @@ protected:
     void look(int number, Seen *seen) {
         setProbe([this, number, seen] {
             Seen &s = *seen;
-            s.box = ScriptedUser::FindPanel(KOR, number);
+            s.box = ScriptedUser::FindPanel(KOR_FICHIER, number);
             GetPanelAttribute(parent_, ATTR_DIMMED, &s.parentDimmed);
             GetPanelAttribute(other_, ATTR_DIMMED, &s.otherDimmed);
             GetPanelAttribute(s.box, ATTR_HEIGHT, &s.panelHeight);
-            GetCtrlAttribute(s.box, 4, ATTR_HEIGHT, &s.ctrl4Height);
+            GetCtrlAttribute(s.box, KOR_ERREUR_CADRE, ATTR_HEIGHT, &s.cadreHeight);
             for (int c = 2; c <= 8; ++c) {
                 GetCtrlAttribute(s.box, c, ATTR_VISIBLE, &s.visible[c]);
                 GetCtrlAttribute(s.box, c, ATTR_LABEL_VISIBLE, &s.labelVisible[c]);
@@ -100,11 +99,11 @@ protected:
 }  // namespace
 
 TEST_F(KorBox, YesNoPopupEndsOnItsTwoButtons) {
-    struct Case { int button; char result; } cases[] = {{4, 1}, {2, 0}};
+    struct Case { int button; char result; } cases[] = {{KOR_POPUP_OUI, 1}, {KOR_POPUP_NON, 0}};
     for (const Case &c : cases) {
         Seen seen;
-        look(3, &seen);
-        ScriptedUser::Click(KOR, 3, c.button);
+        look(KOR_POPUP, &seen);
+        ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, c.button);
         char r = KorPopupValid(parent_, "Quitter", "Voulez-vous quitter\nl'interface ?", "__OUI",
                                "__NON");
         EXPECT_EQ(r, c.result) << c.button;
@@ -112,15 +111,15 @@ TEST_F(KorBox, YesNoPopupEndsOnItsTwoButtons) {
         ASSERT_GT(seen.box, 0);
         EXPECT_EQ(seen.parentDimmed, 1);
         EXPECT_EQ(seen.otherDimmed, 0);
-        EXPECT_EQ(seen.visible[3], 0);
-        EXPECT_EQ(seen.visible[4], 1);
-        EXPECT_EQ(seen.visible[2], 1);
-        EXPECT_EQ(seen.caption[4], "__OUI");
-        EXPECT_EQ(seen.caption[2], "__NON");
-        EXPECT_EQ(seen.value[8], "Quitter");
-        EXPECT_EQ(seen.value[7], "Voulez-vous quitter\nl'interface ?");
+        EXPECT_EQ(seen.visible[KOR_POPUP_OK], 0);
+        EXPECT_EQ(seen.visible[KOR_POPUP_OUI], 1);
+        EXPECT_EQ(seen.visible[KOR_POPUP_NON], 1);
+        EXPECT_EQ(seen.caption[KOR_POPUP_OUI], "__OUI");
+        EXPECT_EQ(seen.caption[KOR_POPUP_NON], "__NON");
+        EXPECT_EQ(seen.value[KOR_POPUP_TITRE], "Quitter");
+        EXPECT_EQ(seen.value[KOR_POPUP_MESSAGE], "Voulez-vous quitter\nl'interface ?");
         EXPECT_EQ(dimmed(parent_), 0);
-        EXPECT_EQ(ScriptedUser::FindPanel(KOR, 3), 0);   // discarded
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP), 0);   // discarded
     }
 }
 
@@ -128,16 +127,16 @@ TEST_F(KorBox, YesNoPopupIgnoresItsOtherControls) {
     // The probe shows the hidden button 3; its commit must not end the box.
     int stillUp = 0;
     setProbe([&stillUp] {
-        const int box = ScriptedUser::FindPanel(KOR, 3);
+        const int box = ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP);
         if (probeRuns() == 1)
-            SetCtrlAttribute(box, 3, ATTR_VISIBLE, 1);
+            SetCtrlAttribute(box, KOR_POPUP_OK, ATTR_VISIBLE, 1);
         else
             stillUp = box;
     });
     ScriptedUser::Click(TEST_UIR, PANEL_SONDE, SONDE_BOUTON);
-    ScriptedUser::Click(KOR, 3, 3);
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OK);
     ScriptedUser::Click(TEST_UIR, PANEL_SONDE, SONDE_BOUTON);
-    ScriptedUser::Click(KOR, 3, 2);
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_NON);
     EXPECT_EQ(KorPopupValid(parent_, "T", "M", "__OUI", "__NON"), 0);
     EXPECT_EQ(ScriptedUser::Pending(), 0);
     EXPECT_EQ(probeRuns(), 2);
@@ -146,33 +145,33 @@ TEST_F(KorBox, YesNoPopupIgnoresItsOtherControls) {
 
 TEST_F(KorBox, OneButtonPopupEndsOnlyOnItsButton) {
     Seen seen;
-    look(3, &seen);
-    ScriptedUser::Click(KOR, 3, 3);
+    look(KOR_POPUP, &seen);
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OK);
     KorPopup(parent_, "Calibration", "Pensez à calibrer le capteur.", "__OK");
     EXPECT_EQ(ScriptedUser::Pending(), 0);
     ASSERT_GT(seen.box, 0);
     EXPECT_EQ(seen.parentDimmed, 1);
-    EXPECT_EQ(seen.visible[4], 0);
-    EXPECT_EQ(seen.visible[2], 0);
-    EXPECT_EQ(seen.visible[3], 1);
-    EXPECT_EQ(seen.caption[3], "__OK");
-    EXPECT_EQ(seen.value[8], "Calibration");
-    EXPECT_EQ(seen.value[7], "Pensez à calibrer le capteur.");
+    EXPECT_EQ(seen.visible[KOR_POPUP_OUI], 0);
+    EXPECT_EQ(seen.visible[KOR_POPUP_NON], 0);
+    EXPECT_EQ(seen.visible[KOR_POPUP_OK], 1);
+    EXPECT_EQ(seen.caption[KOR_POPUP_OK], "__OK");
+    EXPECT_EQ(seen.value[KOR_POPUP_TITRE], "Calibration");
+    EXPECT_EQ(seen.value[KOR_POPUP_MESSAGE], "Pensez à calibrer le capteur.");
     EXPECT_EQ(dimmed(parent_), 0);
 
     // Button 4 shown by the probe is ignored; the box stays up until 3.
     int stillUp = 0;
     setProbe([&stillUp] {
-        const int box = ScriptedUser::FindPanel(KOR, 3);
+        const int box = ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP);
         if (probeRuns() == 1)
-            SetCtrlAttribute(box, 4, ATTR_VISIBLE, 1);
+            SetCtrlAttribute(box, KOR_POPUP_OUI, ATTR_VISIBLE, 1);
         else
             stillUp = box;
     });
     ScriptedUser::Click(TEST_UIR, PANEL_SONDE, SONDE_BOUTON);
-    ScriptedUser::Click(KOR, 3, 4);
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OUI);
     ScriptedUser::Click(TEST_UIR, PANEL_SONDE, SONDE_BOUTON);
-    ScriptedUser::Click(KOR, 3, 3);
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OK);
     KorPopup(parent_, "T", "M", "__OK");
     EXPECT_EQ(ScriptedUser::Pending(), 0);
     EXPECT_EQ(probeRuns(), 2);
@@ -180,11 +179,11 @@ TEST_F(KorBox, OneButtonPopupEndsOnlyOnItsButton) {
 }
 
 TEST_F(KorBox, LanguageChoice) {
-    struct Case { int button, result; } cases[] = {{4, 1}, {5, 0}};
+    struct Case { int button, result; } cases[] = {{KOR_LANGUE_FRANCAIS, 1}, {KOR_LANGUE_ENGLISH, 0}};
     for (const Case &c : cases) {
         Seen seen;
-        look(2, &seen);
-        ScriptedUser::Click(KOR, 2, c.button);
+        look(KOR_LANGUE, &seen);
+        ScriptedUser::Click(KOR_FICHIER, KOR_LANGUE, c.button);
         EXPECT_EQ(KorChoixLangue(parent_), c.result) << c.button;
         EXPECT_EQ(seen.parentDimmed, 1);
         EXPECT_EQ(dimmed(parent_), 0);
@@ -193,67 +192,67 @@ TEST_F(KorBox, LanguageChoice) {
 
 TEST_F(KorBox, ErrorBoxResultsAndButtons) {
     struct Case { char show2; int button, result; } cases[] = {
-        {1, 2, 2}, {1, 3, 1}, {0, 3, 1},
+        {1, KOR_ERREUR_BP2, 2}, {1, KOR_ERREUR_BP3, 1}, {0, KOR_ERREUR_BP3, 1},
     };
     for (const Case &c : cases) {
         Seen seen;
         SetWaitCursor(1);
-        look(1, &seen);
-        ScriptedUser::Click(KOR, 1, c.button);
+        look(KOR_ERREUR, &seen);
+        ScriptedUser::Click(KOR_FICHIER, KOR_ERREUR, c.button);
         int r = KorAfficherErreur(parent_, "Communication :", "Le R-6T ne répond plus.", "",
                                   "__VALIDER", c.show2, c.show2 ? "__DECONNECTER" : "");
         EXPECT_EQ(r, c.result) << int(c.show2) << "/" << c.button;
         ASSERT_GT(seen.box, 0);
         EXPECT_EQ(seen.waitCursor, 0);
         EXPECT_EQ(seen.parentDimmed, 1);
-        EXPECT_EQ(seen.visible[2], c.show2 ? 1 : 0);
-        EXPECT_EQ(seen.caption[3], "__VALIDER");
-        EXPECT_EQ(seen.caption[2], c.show2 ? "__DECONNECTER" : "");
-        EXPECT_EQ(seen.value[6], "Communication :");
-        EXPECT_EQ(seen.value[7], "Le R-6T ne répond plus.");
+        EXPECT_EQ(seen.visible[KOR_ERREUR_BP2], c.show2 ? 1 : 0);
+        EXPECT_EQ(seen.caption[KOR_ERREUR_BP3], "__VALIDER");
+        EXPECT_EQ(seen.caption[KOR_ERREUR_BP2], c.show2 ? "__DECONNECTER" : "");
+        EXPECT_EQ(seen.value[KOR_ERREUR_ENTETE], "Communication :");
+        EXPECT_EQ(seen.value[KOR_ERREUR_MESSAGE], "Le R-6T ne répond plus.");
         EXPECT_EQ(dimmed(parent_), 0);
     }
 }
 
 TEST_F(KorBox, ErrorBoxCollapsesOnlyWithAnEmptyDetail) {
     // The panel file's own sizes.
-    const int file = LoadPanel(0, KOR, 1);
+    const int file = LoadPanel(0, KOR_FICHIER, KOR_ERREUR);
     ASSERT_GT(file, 0);
-    int fileHeight = 0, file4 = 0;
+    int fileHeight = 0, fileCadre = 0;
     GetPanelAttribute(file, ATTR_HEIGHT, &fileHeight);
-    GetCtrlAttribute(file, 4, ATTR_HEIGHT, &file4);
+    GetCtrlAttribute(file, KOR_ERREUR_CADRE, ATTR_HEIGHT, &fileCadre);
     DiscardPanel(file);
     ASSERT_GT(fileHeight, 110);
-    ASSERT_GT(file4, 70);
+    ASSERT_GT(fileCadre, 70);
 
-    struct Case { const char *detail; int height, ctrl4; } cases[] = {
-        {"", 110, 70}, {"x", fileHeight, file4}, {"Port COM 3\nErreur -3", fileHeight, file4},
+    struct Case { const char *detail; int height, cadre; } cases[] = {
+        {"", 110, 70}, {"x", fileHeight, fileCadre}, {"Port COM 3\nErreur -3", fileHeight, fileCadre},
     };
     for (const Case &c : cases) {
         Seen seen;
-        look(1, &seen);
-        ScriptedUser::Click(KOR, 1, 3);
+        look(KOR_ERREUR, &seen);
+        ScriptedUser::Click(KOR_FICHIER, KOR_ERREUR, KOR_ERREUR_BP3);
         KorAfficherErreur(parent_, "Titre", "Message", c.detail, "__VALIDER", 0, "");
         EXPECT_EQ(seen.panelHeight, c.height) << "'" << c.detail << "'";
-        EXPECT_EQ(seen.ctrl4Height, c.ctrl4) << "'" << c.detail << "'";
-        EXPECT_EQ(seen.value[8], c.detail);
+        EXPECT_EQ(seen.cadreHeight, c.cadre) << "'" << c.detail << "'";
+        EXPECT_EQ(seen.value[KOR_ERREUR_DETAIL], c.detail);
     }
 }
 
 TEST_F(KorBox, ErrorBoxHeadingMessageAndButtonsLieWithinTheCollapsedHeight) {
-    const int box = LoadPanel(0, KOR, 1);
+    const int box = LoadPanel(0, KOR_FICHIER, KOR_ERREUR);
     ASSERT_GT(box, 0);
-    for (int c : {2, 3, 6, 7}) {
+    for (int c : {KOR_ERREUR_BP2, KOR_ERREUR_BP3, KOR_ERREUR_ENTETE, KOR_ERREUR_MESSAGE}) {
         int top = 0, h = 0;
         GetCtrlAttribute(box, c, ATTR_TOP, &top);
         GetCtrlAttribute(box, c, ATTR_HEIGHT, &h);
         EXPECT_LE(top + h, 110) << c;
     }
-    int top8 = 0, top4 = 0;
-    GetCtrlAttribute(box, 8, ATTR_TOP, &top8);
-    GetCtrlAttribute(box, 4, ATTR_TOP, &top4);
-    EXPECT_GE(top8, 110);
-    EXPECT_LE(top4 + 70, 110);
+    int topDetail = 0, topCadre = 0;
+    GetCtrlAttribute(box, KOR_ERREUR_DETAIL, ATTR_TOP, &topDetail);
+    GetCtrlAttribute(box, KOR_ERREUR_CADRE, ATTR_TOP, &topCadre);
+    EXPECT_GE(topDetail, 110);
+    EXPECT_LE(topCadre + 70, 110);
     DiscardPanel(box);
 }
 
@@ -261,8 +260,10 @@ TEST_F(KorBox, ErrorBoxHeadingMessageAndButtonsLieWithinTheCollapsedHeight) {
 // button before it is clicked, so the box's own hover pass sets the hand.
 TEST_F(KorBox, EachBoxHighlightsTheButtonsOfItsList) {
     struct Case { const char *name; int panel, button; } cases[] = {
-        {"language 4", 2, 4}, {"language 5", 2, 5}, {"yes/no 4", 3, 4}, {"yes/no 2", 3, 2},
-        {"one-button 3", 3, 3}, {"error 3", 1, 3}, {"error 2", 1, 2},
+        {"language 4", KOR_LANGUE, KOR_LANGUE_FRANCAIS}, {"language 5", KOR_LANGUE, KOR_LANGUE_ENGLISH},
+        {"yes/no 4", KOR_POPUP, KOR_POPUP_OUI}, {"yes/no 2", KOR_POPUP, KOR_POPUP_NON},
+        {"one-button 3", KOR_POPUP, KOR_POPUP_OK}, {"error 3", KOR_ERREUR, KOR_ERREUR_BP3},
+        {"error 2", KOR_ERREUR, KOR_ERREUR_BP2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,14 +272,14 @@ TEST_F(KorBox, EachBoxHighlightsTheButtonsOfItsList) {
         ASSERT_GT(active, 0);
         GenSurvolBp(active, 0, 0, nullptr);
         SetMouseCursor(VAL_DEFAULT_CURSOR);
-        ScriptedUser::MoveOver(KOR, c.panel, c.button);
+        ScriptedUser::MoveOver(KOR_FICHIER, c.panel, c.button);
         ScriptedUser::Pause(5);
-        ScriptedUser::Click(KOR, c.panel, c.button);
-        if (c.panel == 2)
+        ScriptedUser::Click(KOR_FICHIER, c.panel, c.button);
+        if (c.panel == KOR_LANGUE)
             KorChoixLangue(parent_);
-        else if (c.panel == 1)
+        else if (c.panel == KOR_ERREUR)
             KorAfficherErreur(parent_, "H", "M", "", "__VALIDER", 1, "__DECONNECTER");
-        else if (c.button == 3)
+        else if (c.button == KOR_POPUP_OK)
             KorPopup(parent_, "T", "M", "__OK");
         else
             KorPopupValid(parent_, "T", "M", "__OUI", "__NON");
@@ -291,19 +292,23 @@ TEST_F(KorBox, EachBoxHighlightsTheButtonsOfItsList) {
 // changes the cursor and leaves every caption shown.
 TEST_F(KorBox, HoverHidesNoCaption) {
     struct Case { const char *name; int panel, hovered, other; } cases[] = {
-        {"language 4", 2, 4, 5}, {"language 5", 2, 5, 4}, {"yes/no 4", 3, 4, 2},
-        {"yes/no 2", 3, 2, 4},   {"error 3", 1, 3, 2},    {"error 2", 1, 2, 3},
+        {"language 4", KOR_LANGUE, KOR_LANGUE_FRANCAIS, KOR_LANGUE_ENGLISH},
+        {"language 5", KOR_LANGUE, KOR_LANGUE_ENGLISH, KOR_LANGUE_FRANCAIS},
+        {"yes/no 4", KOR_POPUP, KOR_POPUP_OUI, KOR_POPUP_NON},
+        {"yes/no 2", KOR_POPUP, KOR_POPUP_NON, KOR_POPUP_OUI},
+        {"error 3", KOR_ERREUR, KOR_ERREUR_BP3, KOR_ERREUR_BP2},
+        {"error 2", KOR_ERREUR, KOR_ERREUR_BP2, KOR_ERREUR_BP3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Seen seen;
-        ScriptedUser::MoveOver(KOR, c.panel, c.hovered);
+        ScriptedUser::MoveOver(KOR_FICHIER, c.panel, c.hovered);
         ScriptedUser::Pause(5);
         look(c.panel, &seen);
-        ScriptedUser::Click(KOR, c.panel, c.hovered);
-        if (c.panel == 2)
+        ScriptedUser::Click(KOR_FICHIER, c.panel, c.hovered);
+        if (c.panel == KOR_LANGUE)
             KorChoixLangue(parent_);
-        else if (c.panel == 1)
+        else if (c.panel == KOR_ERREUR)
             KorAfficherErreur(parent_, "H", "M", "", "__VALIDER", 1, "__DECONNECTER");
         else
             KorPopupValid(parent_, "T", "M", "__OUI", "__NON");
@@ -317,8 +322,8 @@ TEST_F(KorBox, HoverHidesNoCaption) {
 TEST_F(KorBox, WithoutParentNothingIsDimmedOrUndimmed) {
     SetPanelAttribute(other_, ATTR_DIMMED, 1);
     Seen seen;
-    look(3, &seen);
-    ScriptedUser::Click(KOR, 3, 4);
+    look(KOR_POPUP, &seen);
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OUI);
     EXPECT_EQ(KorPopupValid(0, "T", "M", "__OUI", "__NON"), 1);
     ASSERT_GT(seen.box, 0);
     EXPECT_EQ(seen.parentDimmed, 0);
@@ -326,8 +331,8 @@ TEST_F(KorBox, WithoutParentNothingIsDimmedOrUndimmed) {
     EXPECT_EQ(dimmed(parent_), 0);
     EXPECT_EQ(dimmed(other_), 1);
 
-    look(1, &seen);
-    ScriptedUser::Click(KOR, 1, 3);
+    look(KOR_ERREUR, &seen);
+    ScriptedUser::Click(KOR_FICHIER, KOR_ERREUR, KOR_ERREUR_BP3);
     EXPECT_EQ(KorAfficherErreur(0, "H", "M", "", "__VALIDER", 0, ""), 1);
     EXPECT_EQ(seen.parentDimmed, 0);
     EXPECT_EQ(dimmed(other_), 1);
@@ -335,8 +340,8 @@ TEST_F(KorBox, WithoutParentNothingIsDimmedOrUndimmed) {
 
 TEST_F(KorBox, CommitOnAnotherPanelIsConsumedAndLost) {
     Seen seen;
-    look(3, &seen);   // a commit on the probe panel while the box is up
-    ScriptedUser::Click(KOR, 3, 2);
+    look(KOR_POPUP, &seen);   // a commit on the probe panel while the box is up
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_NON);
     EXPECT_EQ(KorPopupValid(parent_, "T", "M", "__OUI", "__NON"), 0);
     EXPECT_EQ(probeRuns(), 1);   // its callback ran inside the box's poll
     EXPECT_EQ(playAll(10), 0);   // and the commit is not delivered afterwards
@@ -354,7 +359,7 @@ TEST_F(KorBox, MissingPanelFileReturnsAtOnce) {
 
     SetWaitCursor(0);
     KorWait(parent_, "Patientez");
-    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT), 0);
     EXPECT_EQ(dimmed(parent_), 0);
     EXPECT_EQ(ScriptedUser::WaitCursorOn(), 0);
     KorFermerWait(1, 0.0);
@@ -368,21 +373,21 @@ TEST_F(KorBox, MissingPanelFileReturnsAtOnce) {
 TEST_F(KorBox, WaitBoxOpensThenOnlyChangesItsText) {
     SetWaitCursor(0);
     KorWait(parent_, "Connexion au R-6T...");
-    const int box = ScriptedUser::FindPanel(KOR, 4);
+    const int box = ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT);
     ASSERT_GT(box, 0);
-    EXPECT_EQ(valueOf(box, 3), "Connexion au R-6T...");
+    EXPECT_EQ(valueOf(box, KOR_WAIT_TEXTE), "Connexion au R-6T...");
     EXPECT_EQ(dimmed(parent_), 1);
     EXPECT_EQ(ScriptedUser::WaitCursorOn(), 1);
 
     // A second call with another parent: same box, text replaced whole,
     // that parent neither remembered nor dimmed.
     KorWait(other_, "Lecture\ndes paramètres");
-    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), box);
-    EXPECT_EQ(valueOf(box, 3), "Lecture\ndes paramètres");
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT), box);
+    EXPECT_EQ(valueOf(box, KOR_WAIT_TEXTE), "Lecture\ndes paramètres");
     EXPECT_EQ(dimmed(other_), 0);
 
     KorFermerWait(1, 0.0);
-    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT), 0);
     EXPECT_EQ(dimmed(parent_), 0);
     EXPECT_EQ(dimmed(other_), 0);
     EXPECT_EQ(ScriptedUser::WaitCursorOn(), 0);
@@ -390,9 +395,9 @@ TEST_F(KorBox, WaitBoxOpensThenOnlyChangesItsText) {
 
 TEST_F(KorBox, WaitBoxCloseWithoutUndimLeavesTheParentDimmed) {
     KorWait(parent_, "Recherche des ports...");
-    ASSERT_GT(ScriptedUser::FindPanel(KOR, 4), 0);
+    ASSERT_GT(ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT), 0);
     KorFermerWait(0, 0.0);
-    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT), 0);
     EXPECT_EQ(dimmed(parent_), 1);
     EXPECT_EQ(ScriptedUser::WaitCursorOn(), 0);
 
@@ -406,10 +411,10 @@ TEST_F(KorBox, WaitBoxCloseWithoutUndimLeavesTheParentDimmed) {
 TEST_F(KorBox, TopLevelWaitBoxDimsAndUndimsNothing) {
     SetPanelAttribute(other_, ATTR_DIMMED, 1);
     KorWait(0, "Déconnexion");
-    ASSERT_GT(ScriptedUser::FindPanel(KOR, 4), 0);
+    ASSERT_GT(ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT), 0);
     EXPECT_EQ(dimmed(parent_), 0);
     KorFermerWait(1, 0.0);
-    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT), 0);
     EXPECT_EQ(dimmed(other_), 1);
     EXPECT_EQ(dimmed(parent_), 0);
 }
@@ -426,17 +431,17 @@ TEST_F(KorBox, WaitBoxCloseDelaysOnlyWhenABoxIsOpen) {
     EXPECT_GE(Timer() - t0, 0.3);
     EXPECT_EQ(r6tutil::probe::journalText(), "(0.3)");
     r6tutil::probe::stopJournal();
-    EXPECT_EQ(ScriptedUser::FindPanel(KOR, 4), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT), 0);
 }
 
 TEST_F(KorBox, WaitTextIsCutTo199Characters) {
     const std::string longText(300, 'a');
     KorWait(parent_, longText.c_str());
-    const int box = ScriptedUser::FindPanel(KOR, 4);
+    const int box = ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT);
     ASSERT_GT(box, 0);
-    EXPECT_EQ(valueOf(box, 3), std::string(199, 'a'));
+    EXPECT_EQ(valueOf(box, KOR_WAIT_TEXTE), std::string(199, 'a'));
     KorWait(parent_, std::string(250, 'b').c_str());
-    EXPECT_EQ(valueOf(box, 3), std::string(199, 'b'));
+    EXPECT_EQ(valueOf(box, KOR_WAIT_TEXTE), std::string(199, 'b'));
     KorFermerWait(1, 0.0);
 }
 
@@ -444,12 +449,12 @@ TEST_F(KorBox, WaitTextIsCutTo199Characters) {
 // nothing polls events in between.
 TEST_F(KorBox, RetitledWaitBoxShowsAtOnce) {
     KorWait(0, "");
-    const int box = ScriptedUser::FindPanel(KOR, 4);
+    const int box = ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT);
     ASSERT_GT(box, 0);
     int left = 0, top = 0;
     GetPanelAttribute(box, ATTR_LEFT, &left);
     GetPanelAttribute(box, ATTR_TOP, &top);
-    // Text box 3 lies at (18, 18), 324 x 84.
+    // The text box lies at (18, 18), 324 x 84.
     auto screen = [&] {
         std::vector<int> px;
         for (int y = 21; y < 100; y += 6)
@@ -460,7 +465,7 @@ TEST_F(KorBox, RetitledWaitBoxShowsAtOnce) {
     const std::vector<int> before = screen();
     KorWait(0, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\nWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\nWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
     const std::vector<int> after = screen();
-    ASSERT_EQ(ScriptedUser::FindPanel(KOR, 4), box);
+    ASSERT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT), box);
     size_t changed = 0;
     for (size_t i = 0; i < before.size(); ++i)
         changed += before[i] != after[i];

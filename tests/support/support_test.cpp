@@ -4,6 +4,7 @@
 #include "common/runtime_main.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
+#include "support/GenPanneaux.h"
 
 #include <fstream>
 #include <sstream>
@@ -40,7 +41,7 @@ void prepare() {
     writeTestPanels(panelDir());
     if (mkdir(probedFenGenDir().c_str(), 0755) != 0)
         testmain::fatal("cannot make the probed panel directory");
-    copyWithProbe(std::string(R6T_PANEL_DIR) + "/FenGen.uir", probedFenGenDir() + "/FenGen.uir");
+    copyWithProbe(std::string(R6T_PANEL_DIR) + "/" FENGEN_FICHIER, probedFenGenDir() + "/" FENGEN_FICHIER);
     writeTestPanels(probedFenGenDir());
 }
 
