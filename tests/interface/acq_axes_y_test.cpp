@@ -94,7 +94,7 @@ TEST_F(AxesY, LiveStripChartsLineUpAndKeepTheirNamesWhateverTheRange) {
             GetUserEvent(0, &panel, &control);
         double lo = 0, hi = 0;
         int mode = -1;
-        ASSERT_EQ(GetAxisScalingMode(FR6tG, 58, VAL_LEFT_YAXIS, &mode, &lo, &hi), 0);
+        ASSERT_EQ(GetAxisScalingMode(FR6tG, IHM_VISU_X, VAL_LEFT_YAXIS, &mode, &lo, &hi), 0);
         ASSERT_EQ(hi, c.yMax) << "the range reached the chart";
         std::map<int, Axe> pile;
         for (int b : BANDES)

@@ -91,8 +91,8 @@ protected:
         }
         R6tG.aff.yMin = -2.0;
         R6tG.aff.yMax = 2.0;
-        R6tG.aff.plotStyle[2] = 5;
-        R6tG.aff.plotStyle[5] = 5;
+        R6tG.aff.plotStyle[R6T_SLOT_Z] = 5;
+        R6tG.aff.plotStyle[R6T_SLOT_MODULE] = 5;
         R6tAcqAutoEchelleG = 0;
     }
     // The Z graph and the modulus graph, checked through `pixels` (a pixel

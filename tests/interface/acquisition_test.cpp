@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "interface/R6tDyn.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 
@@ -21,7 +22,6 @@ using aides::sonde;
 using aides::valeurInt;
 using aides::valeurReel;
 
-const char UIR[] = "FR6t_FR.uir";
 
 class Acquisition : public Liaison {
 protected:
@@ -64,7 +64,7 @@ protected:
     // The time of measure i is its frame counter over the frequency: every
     // counter in sequence from 0, the times evenly spaced.
     static void enSequence(int n, int frequence) {
-        const double *t = R6tMesuresG.val[7];
+        const double *t = R6tMesuresG.val[R6T_SLOT_TEMPS];
         for (int i = 0; i < n; ++i)
             ASSERT_EQ(t[i], i * (1.0 / frequence)) << "measure " << i;
     }
@@ -84,7 +84,7 @@ protected:
 
     // What a run leaves around it, whatever its end.
     void rienAutour() {
-        EXPECT_EQ(ScriptedUser::FindPanel(UIR, 4), 0) << "wait panel left";
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE), 0) << "wait panel left";
         int dim = -1;
         GetPanelAttribute(parent_, ATTR_DIMMED, &dim);
         EXPECT_EQ(dim, 0);
@@ -99,7 +99,7 @@ protected:
 TEST_F(Acquisition, RunOfTwoHundredMeasures) {
     uniteBinaire("XYZ--", 190);
     aides::choisirAcquisition("XYZ--", 200, 190);
-    R6tMesuresG.val[0][200] = 42.0;     // beyond the count: kept
+    R6tMesuresG.val[R6T_SLOT_X][200] = 42.0;   // beyond the count: kept
     R6tMesuresG.filtre.on = 1;
     R6tMesuresG.filtre.order = 7;
     std::memset(R6tMesuresG.filtre.reserved12, 0xAB, 4);
@@ -115,12 +115,13 @@ TEST_F(Acquisition, RunOfTwoHundredMeasures) {
     EXPECT_STREQ(R6tMesuresG.acq.channels, "XYZ--");
     enSequence(200, 190);
     for (int i = 0; i < 200; ++i) {
-        const double x = R6tMesuresG.val[0][i], y = R6tMesuresG.val[1][i], z = R6tMesuresG.val[2][i];
-        ASSERT_DOUBLE_EQ(R6tMesuresG.val[5][i], R6tCalculModule(float(x), float(y), float(z))) << i;
+        const double x = R6tMesuresG.val[R6T_SLOT_X][i], y = R6tMesuresG.val[R6T_SLOT_Y][i],
+                     z = R6tMesuresG.val[R6T_SLOT_Z][i];
+        ASSERT_DOUBLE_EQ(R6tMesuresG.val[R6T_SLOT_MODULE][i], R6tCalculModule(float(x), float(y), float(z))) << i;
         // A unit at rest under gravity: about 1 g.
-        ASSERT_NEAR(R6tMesuresG.val[5][i], 1.0, 0.2) << i;
+        ASSERT_NEAR(R6tMesuresG.val[R6T_SLOT_MODULE][i], 1.0, 0.2) << i;
     }
-    EXPECT_EQ(R6tMesuresG.val[0][200], 42.0);
+    EXPECT_EQ(R6tMesuresG.val[R6T_SLOT_X][200], 42.0);
     // Every run starts with the filter off and its defaults.
     EXPECT_EQ(R6tMesuresG.filtre.on, 0);
     EXPECT_EQ(R6tMesuresG.filtre.order, 2);
@@ -153,9 +154,9 @@ TEST_P(ArretAcquisition, StopsAtThePollThatSeesThePress) {
     if (c.pauses > 0)
         ScriptedUser::Pause(c.pauses);
     if (c.touche)
-        ScriptedUser::Key(UIR, 4, ScriptedUser::KEY_ESCAPE);
+        ScriptedUser::Key(R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE, ScriptedUser::KEY_ESCAPE);
     else
-        ScriptedUser::Click(UIR, 4, 4);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE, ATTENTE_ARRET);
     R6tAcqLancer(parent_);
     EXPECT_EQ(R6tErreur(), 0);
     EXPECT_EQ(R6tMesuresG.acq.count, c.attendu);
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Arrets, ArretAcquisition,
 TEST_F(Acquisition, FewerThanElevenMeasuresNeverLookAtTheStopButton) {
     uniteBinaire("XYZ--", 190);
     aides::choisirAcquisition("XYZ--", 7, 190);
-    ScriptedUser::Click(UIR, 4, 4);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE, ATTENTE_ARRET);
     R6tAcqLancer(parent_);
     EXPECT_EQ(R6tMesuresG.acq.count, 7);
     EXPECT_EQ(ScriptedUser::Pending(), 1) << "the stop button was looked at";
@@ -188,7 +189,7 @@ TEST_F(Acquisition, XAndZOnly) {
     uniteBinaire("X-Z--", 280);
     aides::choisirAcquisition("X-Z--", 300, 280);
     for (int i = 0; i < 300; ++i)
-        R6tMesuresG.val[1][i] = 9.0;
+        R6tMesuresG.val[R6T_SLOT_Y][i] = 9.0;
     R6tAcqLancer(parent_);
     ASSERT_EQ(R6tMesuresG.acq.count, 300);
     EXPECT_EQ(R6tMesuresG.acq.nAxes, 2);
@@ -197,10 +198,10 @@ TEST_F(Acquisition, XAndZOnly) {
     EXPECT_STREQ(R6tMesuresG.acq.channels, "X-Z--");
     enSequence(300, 280);
     for (int i = 0; i < 300; ++i) {
-        ASSERT_EQ(R6tMesuresG.val[1][i], 0.0) << i;
-        const float x = float(R6tMesuresG.val[0][i]), z = float(R6tMesuresG.val[2][i]);
-        ASSERT_DOUBLE_EQ(R6tMesuresG.val[5][i], std::sqrt(double(x) * x + double(z) * z)) << i;
-        ASSERT_NE(R6tMesuresG.val[2][i], 0.0) << i;
+        ASSERT_EQ(R6tMesuresG.val[R6T_SLOT_Y][i], 0.0) << i;
+        const float x = float(R6tMesuresG.val[R6T_SLOT_X][i]), z = float(R6tMesuresG.val[R6T_SLOT_Z][i]);
+        ASSERT_DOUBLE_EQ(R6tMesuresG.val[R6T_SLOT_MODULE][i], std::sqrt(double(x) * x + double(z) * z)) << i;
+        ASSERT_NE(R6tMesuresG.val[R6T_SLOT_Z][i], 0.0) << i;
     }
     arreteeALaFin();
 }
@@ -301,7 +302,7 @@ TEST_F(Acquisition, StreamNeverAcknowledgedEndsTheRun) {
     aides::LigneScriptee &ligne = demarrerLigne();
     ligne.surOctet('1', "1\r");
     ASSERT_TRUE(ouvrirPort());
-    R6tG.mode = 3;
+    R6tG.mode = R6T_MODE_BIN;
     std::strcpy(R6tG.channels, "XYZ--");
     R6tG.frequency = 190;
     aides::choisirAcquisition("XYZ--", 200, 190);
@@ -325,7 +326,7 @@ struct Maximum {
 };
 
 TEST_F(Acquisition, FrequencyMaximumFollowsTheAxes) {
-    const int p = LoadPanel(parent_, UIR, 7);
+    const int p = LoadPanel(parent_, R6T_FICHIER_UIR, R6T_PANNEAU_ENV);
     ASSERT_GT(p, 0) << GetUIErrorString(p);
     const Maximum cas[] = {{"XYZ--", 3, 190}, {"X-Z--", 2, 280}, {"-YZ--", 2, 280},
                            {"--Z--", 1, 350}, {"-----", 0, 350}};
@@ -333,18 +334,18 @@ TEST_F(Acquisition, FrequencyMaximumFollowsTheAxes) {
         aides::choisirAcquisition(c.canaux, 400, 100);
         R6tAcqEnvEcrirePanneau(p);
         EXPECT_EQ(R6tG.acq.nAxes, c.axes) << c.canaux;
-        EXPECT_EQ(attribut(p, 3, ATTR_MAX_VALUE), c.max) << c.canaux;
-        EXPECT_EQ(attribut(p, 4, ATTR_MAX_VALUE), 65535) << c.canaux;
-        EXPECT_EQ(valeurInt(p, 9), c.canaux[0] == 'X') << c.canaux;
-        EXPECT_EQ(valeurInt(p, 8), c.canaux[1] == 'Y') << c.canaux;
-        EXPECT_EQ(valeurInt(p, 7), c.canaux[2] == 'Z') << c.canaux;
-        EXPECT_DOUBLE_EQ(valeurReel(p, 5), 4.0) << c.canaux;
+        EXPECT_EQ(attribut(p, ENV_FREQUENCE, ATTR_MAX_VALUE), c.max) << c.canaux;
+        EXPECT_EQ(attribut(p, ENV_NOMBRE, ATTR_MAX_VALUE), 65535) << c.canaux;
+        EXPECT_EQ(valeurInt(p, ENV_AXE_X), c.canaux[0] == 'X') << c.canaux;
+        EXPECT_EQ(valeurInt(p, ENV_AXE_Y), c.canaux[1] == 'Y') << c.canaux;
+        EXPECT_EQ(valeurInt(p, ENV_AXE_Z), c.canaux[2] == 'Z') << c.canaux;
+        EXPECT_DOUBLE_EQ(valeurReel(p, ENV_DUREE), 4.0) << c.canaux;
     }
     DiscardPanel(p);
 }
 
 TEST_F(Acquisition, DialogCallbacksAndCancel) {
-    R6tG.calibre = 2;
+    R6tG.calibre = R6T_CALIBRE_6G;
     aides::choisirAcquisition("X-Z--", 500, 250);
     R6tG.acq.channels[3] = 'B';
     struct Vu {
@@ -353,20 +354,21 @@ TEST_F(Acquisition, DialogCallbacksAndCancel) {
     };
     std::vector<Vu> vus;
     auto lire = [&vus] {
-        const int p = ScriptedUser::FindPanel(UIR, 7);
-        vus.push_back({valeurInt(p, 9), valeurInt(p, 8), valeurInt(p, 7), valeurInt(p, 3),
-                       attribut(p, 3, ATTR_MAX_VALUE), valeurInt(p, 4), valeurInt(p, 12), valeurReel(p, 5)});
+        const int p = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ENV);
+        vus.push_back({valeurInt(p, ENV_AXE_X), valeurInt(p, ENV_AXE_Y), valeurInt(p, ENV_AXE_Z),
+                       valeurInt(p, ENV_FREQUENCE), attribut(p, ENV_FREQUENCE, ATTR_MAX_VALUE),
+                       valeurInt(p, ENV_NOMBRE), valeurInt(p, ENV_CALIBRE), valeurReel(p, ENV_DUREE)});
     };
     testsonde::Sonde &l = sonde();
     l.puis(lire);                         // as opened
-    ScriptedUser::Click(UIR, 7, 8);       // Y on: three axes
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_AXE_Y);   // Y on: three axes
     l.puis(lire);
-    ScriptedUser::Click(UIR, 7, 9);       // X off
-    ScriptedUser::Click(UIR, 7, 7);       // Z off: Y alone
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_AXE_X);   // X off
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_AXE_Z);   // Z off: Y alone
     l.puis(lire);
-    ScriptedUser::Type(UIR, 7, 4, "1000\n");
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_NOMBRE, "1000\n");
     l.puis(lire);
-    ScriptedUser::Click(UIR, 7, 6);       // cancel
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_ANNULER);   // cancel
 
     EXPECT_EQ(R6tAcqEnvDialogue(parent_), 0);
     EXPECT_EQ(ScriptedUser::Pending(), 0);
@@ -396,7 +398,7 @@ TEST_F(Acquisition, DialogCallbacksAndCancel) {
     EXPECT_EQ(std::string(R6tG.acq.channels, 5), "-Y-B-");
     EXPECT_EQ(R6tG.acq.nAxes, 1);
     EXPECT_EQ(R6tG.acq.axisIndex[0], 1);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 7), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ENV), 0);
     int dim = -1;
     GetPanelAttribute(parent_, ATTR_DIMMED, &dim);
     EXPECT_EQ(dim, 0);
@@ -404,8 +406,8 @@ TEST_F(Acquisition, DialogCallbacksAndCancel) {
 
 TEST_F(Acquisition, OkReadsThePanel) {
     aides::choisirAcquisition("XYZ--", 200, 190);
-    ScriptedUser::Type(UIR, 7, 4, "380\n");
-    ScriptedUser::Click(UIR, 7, 2);
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_NOMBRE, "380\n");
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_OK);
     EXPECT_EQ(R6tAcqEnvDialogue(parent_), 1);
     EXPECT_EQ(R6tG.acq.count, 380);
     EXPECT_EQ(R6tG.acq.frequency, 190);
@@ -416,7 +418,7 @@ TEST_F(Acquisition, OkReadsThePanel) {
 TEST_F(Acquisition, OkWithNoAxisTakesXAlone) {
     aides::choisirAcquisition("-----", 200, 100);
     R6tG.acq.axisIndex[0] = 2;
-    ScriptedUser::Click(UIR, 7, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_OK);
     EXPECT_EQ(R6tAcqEnvDialogue(parent_), 1);
     EXPECT_EQ(std::string(R6tG.acq.channels, 5), "X----");
     EXPECT_EQ(R6tG.acq.nAxes, 1);
@@ -430,7 +432,7 @@ TEST_F(Acquisition, DialogEndsOnAPendingErrorOrTheQuitFlag) {
     R6tDeplanter();
     R6tQuitG = 1;
     EXPECT_EQ(R6tAcqEnvDialogue(parent_), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 7), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ENV), 0);
     int dim = -1;
     GetPanelAttribute(parent_, ATTR_DIMMED, &dim);
     EXPECT_EQ(dim, 0);

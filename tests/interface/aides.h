@@ -20,6 +20,7 @@
 
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
+#include "support/KorGenPanneaux.h"
 #include "testing/sonde.h"
 
 namespace aides {
@@ -194,14 +195,14 @@ struct BoiteErreur {
 // The error box that is up, read now (empty when there is none).
 inline BoiteErreur lireBoite() {
     BoiteErreur b;
-    const int boite = ScriptedUser::FindPanel("FKorGen.uir", 1);
+    const int boite = ScriptedUser::FindPanel(KOR_FICHIER, KOR_ERREUR);
     if (boite > 0) {
-        b.entete = valeurTexte(boite, 6);
-        b.message = valeurTexte(boite, 7);
-        b.detail = valeurTexte(boite, 8);
-        b.bouton3 = libelle(boite, 3);
-        b.bouton2 = libelle(boite, 2);
-        GetCtrlAttribute(boite, 2, ATTR_VISIBLE, &b.bouton2Visible);
+        b.entete = valeurTexte(boite, KOR_ERREUR_ENTETE);
+        b.message = valeurTexte(boite, KOR_ERREUR_MESSAGE);
+        b.detail = valeurTexte(boite, KOR_ERREUR_DETAIL);
+        b.bouton3 = libelle(boite, KOR_ERREUR_BP3);
+        b.bouton2 = libelle(boite, KOR_ERREUR_BP2);
+        GetCtrlAttribute(boite, KOR_ERREUR_BP2, ATTR_VISIBLE, &b.bouton2Visible);
     }
     return b;
 }
@@ -215,10 +216,10 @@ public:
         return b;
     }
     // Queues the reading of the next error box, then a click on its button
-    // (3 or 2).
+    // (KOR_ERREUR_BP3 or KOR_ERREUR_BP2).
     void lireEtFermer(int bouton) {
         sonde().puis([this] { lues_.push_back(lireBoite()); });
-        ScriptedUser::Click("FKorGen.uir", 1, bouton);
+        ScriptedUser::Click(KOR_FICHIER, KOR_ERREUR, bouton);
     }
     std::vector<BoiteErreur> &lues() { return lues_; }
     // Every queued action was played, every probe step run.

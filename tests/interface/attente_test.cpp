@@ -15,8 +15,6 @@ using aides::Liaison;
 using aides::Boites;
 using aides::sonde;
 
-const char KOR[] = "FKorGen.uir";
-enum { KOR_ATTENTE = 4, KOR_ATTENTE_TEXTE = 3 };
 
 // The wait box as the peer saw it when a byte arrived.
 struct Vu {
@@ -74,10 +72,10 @@ protected:
     void regarder(char octet) {
         Vu v;
         v.octet = octet;
-        v.boite = ScriptedUser::FindPanel(KOR, KOR_ATTENTE);
+        v.boite = ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT);
         if (v.boite > 0) {
             char buf[512] = "";
-            GetCtrlVal(v.boite, KOR_ATTENTE_TEXTE, buf);
+            GetCtrlVal(v.boite, KOR_WAIT_TEXTE, buf);
             v.texte = buf;
         }
         GetPanelAttribute(parent_, ATTR_DIMMED, &v.parentGrise);
@@ -92,7 +90,7 @@ protected:
 
     // After the call: no box left open, the parent undimmed.
     void toutFerme() {
-        EXPECT_EQ(ScriptedUser::FindPanel(KOR, KOR_ATTENTE), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT), 0);
         int grise = -1;
         GetPanelAttribute(parent_, ATTR_DIMMED, &grise);
         EXPECT_EQ(grise, 0) << "the parent stays dimmed";
@@ -153,7 +151,7 @@ TEST_F(Attente, RefusedIdentity) {
 
 TEST_F(Attente, FailedConnectionAndItsErrorBox) {
     aides::brancher(aides::PORT_ESSAI, "/nonexistent/r6t-port");
-    Boites::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
     R6tComInit(parent_);
     EXPECT_EQ(R6tG.connected, 0);
     ASSERT_EQ(Boites::instance().lues().size(), 1u);
@@ -209,7 +207,7 @@ TEST_F(Attente, Disconnection) {
     aides::LigneScriptee &l = pair("");
     ASSERT_TRUE(ouvrirPort());
     R6tG.measuring = 1;
-    R6tG.mode = 1;
+    R6tG.mode = R6T_MODE_GRA;
     r6tutil::probe::onPause([this](double) {
         if (vus().empty() && r6tutil::probe::journalBytes() == " ")
             regarder(' ');

@@ -33,7 +33,7 @@ const char DEFAUT_COM[] = "DEFAUT DE COMMUNICATION AVEC R-6T";
 
 TEST_F(BoiteErreur, SerialErrorCodeBecomesACommunicationError) {
     R6tErreurRsG = RS232_Timeout;
-    Boites::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
     EXPECT_EQ(R6tGererErreur(0), 1);
     EXPECT_EQ(boite().entete, DEFAUT_COM);
     EXPECT_EQ(boite().message, DEFAUT_COM);
@@ -50,7 +50,7 @@ TEST_F(BoiteErreur, TheFirstErrorIsShown) {
     R6tFormerErreur(R6T_ERR_IHM, "Mode mesures inconnu !", "");
     R6tFormerErreur(R6T_ERR_COM, "second", "second message");
     R6tErreurRsG = RS232_PortLost;   // lost with the second, unseen
-    Boites::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
     EXPECT_EQ(R6tGererErreur(0), 1);
     EXPECT_EQ(boite().entete, "DEFAUT INTERFACE R-6T");
     EXPECT_EQ(boite().message, "Mode mesures inconnu !");
@@ -64,7 +64,7 @@ TEST_F(BoiteErreur, ConnectedUnitCanBeDisconnected) {
     demarrerUnite();
     connecterUnite();
     R6tFormerErreur(R6T_ERR_COM, "DEFAUT COMMUNICATION : Compte rendu réponse inconnu !", "détail");
-    Boites::instance().lireEtFermer(2);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP2);
     EXPECT_EQ(R6tGererErreur(0), 1);
     EXPECT_EQ(boite().entete, DEFAUT_COM);
     EXPECT_EQ(boite().message, "DEFAUT COMMUNICATION : Compte rendu réponse inconnu !");
@@ -82,7 +82,7 @@ TEST_F(BoiteErreur, ValidatingKeepsTheConnection) {
     demarrerUnite();
     connecterUnite();
     R6tFormerErreur(R6T_ERR_COM, "titre", "message");
-    Boites::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
     EXPECT_EQ(R6tGererErreur(0), 1);
     EXPECT_EQ(boite().bouton2Visible, 1);
     EXPECT_EQ(R6tG.connected, 1);
@@ -96,7 +96,7 @@ TEST_F(BoiteErreur, InterfaceErrorNeverOffersToDisconnect) {
     demarrerUnite();
     connecterUnite();
     R6tFormerErreur(R6T_ERR_IHM, "SAUVEGARDE MESURES :", "fichier");
-    Boites::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
     EXPECT_EQ(R6tGererErreur(0), 1);
     EXPECT_EQ(boite().entete, "DEFAUT INTERFACE R-6T");
     EXPECT_EQ(boite().message, "SAUVEGARDE MESURES :");

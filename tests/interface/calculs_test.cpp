@@ -52,9 +52,9 @@ TEST(Calculs, TiltAngle) {
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z << " axis " << c.axe);
-        R6tValG[0] = c.x;
-        R6tValG[1] = c.y;
-        R6tValG[2] = c.z;
+        R6tValG[R6T_SLOT_X] = c.x;
+        R6tValG[R6T_SLOT_Y] = c.y;
+        R6tValG[R6T_SLOT_Z] = c.z;
         double a = R6tCalculAngle(c.axe);
         EXPECT_TRUE(std::isfinite(a));
         EXPECT_NEAR(a, c.degres, 1e-4);

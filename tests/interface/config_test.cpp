@@ -168,7 +168,7 @@ TEST(ConfigRecord, DecodesFieldsAtTheirOffsets) {
     EXPECT_EQ(cfg.calibre, 2);
     EXPECT_EQ(cfg.frequency, 350);
     EXPECT_EQ(cfg.calib[5], 411);
-    EXPECT_EQ(cfg.aff.colour[7], 0x123456);
+    EXPECT_EQ(cfg.aff.colour[R6T_SLOT_TEMPS], 0x123456);
     EXPECT_EQ(cfg.aff.yMax, 7.0);
     EXPECT_EQ(cfg.acq.nAxes, 2);
     EXPECT_EQ(cfg.acq.axisIndex[1], 2);
@@ -214,11 +214,11 @@ TEST(ConfigRecord, DisplayDefaultsKeepTheYScale) {
     R6tBlocAff aff{};
     aff.yMin = -5.5;
     aff.yMax = 3.25;
-    aff.colour[3] = 0x111111;
+    aff.colour[R6T_SLOT_BATTERIE] = 0x111111;
     R6tAffDefaut(&aff);
     EXPECT_EQ(aff.yMin, -5.5);
     EXPECT_EQ(aff.yMax, 3.25);
-    EXPECT_EQ(aff.colour[3], aff.colour[7]);
+    EXPECT_EQ(aff.colour[R6T_SLOT_BATTERIE], aff.colour[R6T_SLOT_TEMPS]);
     EXPECT_EQ(aff.colour[4], 0x1000000);
     EXPECT_EQ(aff.factor, 9.80665);
 }

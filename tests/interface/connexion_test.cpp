@@ -51,7 +51,7 @@ const char ENTETE_DEFAUT_INIT[] = "DEFAUT INITIALISATION COMMUNICATION R-6T :";
 
 TEST_F(Connexion, PortWithNoDevice) {
     aides::brancher(PORT_ESSAI, "/nonexistent/r6t-port");
-    Boites::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
     R6tComInit(0);
     EXPECT_EQ(R6tG.connected, 0);
     ASSERT_EQ(Boites::instance().lues().size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(Connexion, SilentUnitIsTriedThreeTimes) {
     o.silent = true;
     demarrerUnite(o);
     R6tG.measuring = 1;
-    Boites::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
     R6tComInit(0);
     EXPECT_EQ(R6tG.connected, 0);
     EXPECT_EQ(R6tG.measuring, 0);
@@ -165,7 +165,7 @@ TEST_F(Connexion, StartUpSettingsOnlyWhereTheyDiffer) {
     o.thresholdMv = 7000;
     o.frequency = 20;
     demarrerUnite(o);
-    R6tG.calibratedCalibre = 2;
+    R6tG.calibratedCalibre = R6T_CALIBRE_6G;
     R6tComInit(0);
     ASSERT_EQ(R6tG.connected, 1);
     EXPECT_EQ(journal(), "M(0)" "41(0.2)(0.2)" "6x(0.2)x(0.2)x(0.2)(0.2)" "51(0.2)(0.2)"

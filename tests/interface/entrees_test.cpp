@@ -175,12 +175,12 @@ TEST_F(Entrees, RandomRepliesToEveryCommand) {
         R6tComGoTo('7');
         R6tComReglerFrequence(tour % 2 ? 1 : 500);
         R6tDeplanter();
-        R6tG.mode = tour % 2 ? 3 : 1;
+        R6tG.mode = tour % 2 ? R6T_MODE_BIN : R6T_MODE_GRA;
         R6tComGoTo('1');
         champsTermines();
 
         R6tG.measuring = 1;
-        R6tG.mode = 1;
+        R6tG.mode = R6T_MODE_GRA;
         ASSERT_TRUE(l.envoyer(lignes(3, max)));
         R6tComLireMesure(0);
         R6tComLireMesure(1);

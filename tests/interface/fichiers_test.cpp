@@ -22,6 +22,7 @@
 
 #include "interface/R6tDyn.h"
 #include "interface/R6tGere.h"
+#include "interface/R6tPanneaux.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 #include "platform/util/octets.h"
@@ -34,7 +35,6 @@ using aides::Boites;
 using aides::sonde;
 using testtube::TubeBloquant;
 
-const char UIR[] = "FR6t_FR.uir";
 constexpr size_t TAILLE = R6T_MESURES_SIZE;
 
 std::unique_ptr<R6tMesures> nouveau() {
@@ -163,9 +163,9 @@ TEST_F(Fichiers, RecordImageAtItsOffsets) {
     m->acq.count = 0x01020304;
     m->acq.frequency = 350;
     m->acq.duration = 2.5;
-    m->val[0][0] = 1.5;
-    m->val[7][65534] = -3.25;
-    m->val[5][100] = 0.125;
+    m->val[R6T_SLOT_X][0] = 1.5;
+    m->val[R6T_SLOT_TEMPS][65534] = -3.25;
+    m->val[R6T_SLOT_MODULE][100] = 0.125;
     std::strcpy(m->comment, "commentaire");
     std::strcpy(m->titre1, "titre 1");
     std::strcpy(m->titre2, "titre 2");
@@ -258,7 +258,7 @@ TEST_P(ChargementRefuse, LeavesTheRecordWhole) {
     auto copie = nouveau();
     std::memcpy(copie.get(), m.get(), sizeof *m);
 
-    Boites::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
     EXPECT_EQ(R6tAcqCharger(chemin.c_str(), m.get()), 0);
     boiteLue("Charger mesures :", "Fichier " + chemin + " " + c.message);
     EXPECT_EQ(std::memcmp(copie.get(), m.get(), sizeof *m), 0);
@@ -310,7 +310,7 @@ TEST_F(Fichiers, TextsWithoutTerminatorAreCutAtTheirField) {
 
 TEST_F(Fichiers, SaveIntoAFolderThatRefusesIt) {
     const std::string chemin = dossier.fichier("absent/essai.r6tcq");
-    Boites::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
     R6tAcqSauver(chemin.c_str(), m.get());
     boiteLue("Sauver mesures :", "Problème ouverture fichier ?");
     erreurExport();
@@ -340,7 +340,7 @@ TEST_F(Fichiers, SaveOntoAFullDiskKeepsTheOldFiles) {
     lim.rlim_cur = 1 << 20;
     lim.rlim_max = limAvant.rlim_max;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
-    Boites::instance().lireEtFermer(3);
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
     R6tAcqSauver(chemin.c_str(), m.get());
     setrlimit(RLIMIT_FSIZE, &limAvant);
     sigaction(SIGXFSZ, &avant, nullptr);
@@ -381,7 +381,7 @@ TEST_F(Fichiers, PipeOrDirectoryInPlaceOfAFile) {
     for (bool tube : {false, true}) {
         SCOPED_TRACE(tube ? "pipe" : "directory");
         ASSERT_EQ(tube ? mkfifo(acq.c_str(), 0644) : mkdir(acq.c_str(), 0755), 0);
-        Boites::instance().lireEtFermer(3);
+        Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
         TubeBloquant attente(acq);
         EXPECT_EQ(R6tAcqCharger(acq.c_str(), m.get()), 0);
         EXPECT_FALSE(attente.fin()) << "the load waited on the pipe";
@@ -395,7 +395,7 @@ TEST_F(Fichiers, PipeOrDirectoryInPlaceOfAFile) {
 
     // Saving onto the pipe: the error box, and the export is written.
     {
-        Boites::instance().lireEtFermer(3);
+        Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
         TubeBloquant attente(acq);
         R6tAcqSauver(acq.c_str(), m.get());
         EXPECT_FALSE(attente.fin()) << "the save waited on the pipe";
@@ -422,7 +422,7 @@ TEST_F(Fichiers, PipeOrDirectoryInPlaceOfAFile) {
 
 TEST_F(Fichiers, PathShorterThanFiveCharacters) {
     for (const char *chemin : {"/tmp", ""}) {
-        Boites::instance().lireEtFermer(3);
+        Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
         R6tAcqSauver(chemin, m.get());
         boiteLue("Sauver mesures :", "Problème ouverture fichier ?");
         erreurExport();
@@ -439,7 +439,7 @@ void petiteAcquisition(R6tMesures *m) {
     const double shown[4][3] = {{0.12, -0.49, 0.999}, {0.001, 0.2, -1.2}, {0.9876, 0.9999, 1.0005}, {1.4, 1.3, 1.9}};
     const int idx[4] = {0, 1, 2, 5};
     for (int i = 0; i < 3; ++i) {
-        m->val[7][i] = t[i];
+        m->val[R6T_SLOT_TEMPS][i] = t[i];
         for (int k = 0; k < 4; ++k) {
             m->val[idx[k]][i] = raw[k][i];
             R6tAcqAffichageG[idx[k]][i] = shown[k][i];
@@ -517,7 +517,7 @@ TEST_F(Fichiers, RowsAreWrittenAsTheirFormatsSay) {
     const int n = int(sizeof v / sizeof v[0]);
     m->acq.count = n;
     for (int i = 0; i < n; ++i) {
-        m->val[7][i] = v[i];
+        m->val[R6T_SLOT_TEMPS][i] = v[i];
         for (int k : {0, 1, 2, 5}) {
             m->val[k][i] = v[(i + k) % n];
             R6tAcqAffichageG[k][i] = v[(i + k + 1) % n];
@@ -528,13 +528,14 @@ TEST_F(Fichiers, RowsAreWrittenAsTheirFormatsSay) {
     EXPECT_EQ(R6tErreur(), 0);
 
     std::string attendu;
-    const double *t = m->val[7];
+    const double *t = m->val[R6T_SLOT_TEMPS];
     for (int i = 0; i < n; ++i) {
         char ligne[4096];
         std::snprintf(ligne, sizeof ligne,
                       "%10d\t%10.4f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t%10.3f\t\r\n", i,
-                      t[i] - t[0], m->val[0][i], R6tAcqAffichageG[0][i], m->val[1][i], R6tAcqAffichageG[1][i],
-                      m->val[2][i], R6tAcqAffichageG[2][i], m->val[5][i], R6tAcqAffichageG[5][i]);
+                      t[i] - t[0], m->val[R6T_SLOT_X][i], R6tAcqAffichageG[R6T_SLOT_X][i], m->val[R6T_SLOT_Y][i],
+                      R6tAcqAffichageG[R6T_SLOT_Y][i], m->val[R6T_SLOT_Z][i], R6tAcqAffichageG[R6T_SLOT_Z][i],
+                      m->val[R6T_SLOT_MODULE][i], R6tAcqAffichageG[R6T_SLOT_MODULE][i]);
         attendu += ligne;
     }
     attendu = "   Flt (g)\t\r\n" + attendu + "\r\n";
@@ -546,7 +547,7 @@ TEST_F(Fichiers, RowsAreWrittenAsTheirFormatsSay) {
 TEST_F(Fichiers, ExportHasOneRowPerMeasure) {
     m->acq.count = 65535;
     for (int i = 0; i < 65535; ++i)
-        m->val[7][i] = 5.0 + i * 0.01;
+        m->val[R6T_SLOT_TEMPS][i] = 5.0 + i * 0.01;
     const std::string chemin = dossier.fichier("grande.txt");
     R6tAcqExporterTexte(chemin.c_str(), m.get());
     const std::string t = texte(aides::lireFichier(chemin));
@@ -567,7 +568,7 @@ TEST_F(Fichiers, TitleLines) {
     r.acq.count = 201;
     r.acq.frequency = 100;
     for (int i = 0; i < 201; ++i)
-        r.val[7][i] = 3.0 + i * 0.01;
+        r.val[R6T_SLOT_TEMPS][i] = 3.0 + i * 0.01;
     {
         // Day, month, year, then the time, of the moment the lines are built.
         JourDifferentDuMois zone;
@@ -621,10 +622,10 @@ protected:
     void lire(Vu *v) {
         const int parent = parent_;
         sonde().puis([v, parent] {
-            const int p = ScriptedUser::FindPanel(UIR, 11);
-            v->entete = aides::valeurTexte(p, 6);
-            v->texte = aides::valeurTexte(p, 3);
-            v->mode = aides::attribut(p, 3, ATTR_CTRL_MODE);
+            const int p = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE);
+            v->entete = aides::valeurTexte(p, COMMENTAIRE_ENTETE);
+            v->texte = aides::valeurTexte(p, COMMENTAIRE_TEXTE);
+            v->mode = aides::attribut(p, COMMENTAIRE_TEXTE, ATTR_CTRL_MODE);
             GetPanelAttribute(parent, ATTR_DIMMED, &v->dim);
         });
     }
@@ -635,8 +636,8 @@ TEST_F(Commentaire, EditReplacesTheComment) {
     char com[R6T_COMMENTAIRE_SIZE] = "ancien";
     Vu v;
     lire(&v);
-    ScriptedUser::Type(UIR, 11, 3, "Essai %d à 50 %\nligne 2");
-    ScriptedUser::Click(UIR, 11, 2);
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_TEXTE, "Essai %d à 50 %\nligne 2");
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_FERMER);
     R6tAcqCommentaire(parent_, 1, com);
     EXPECT_EQ(ScriptedUser::Pending(), 0);
     EXPECT_EQ(v.entete, "Saisir commentaire ci-dessous :");
@@ -644,7 +645,7 @@ TEST_F(Commentaire, EditReplacesTheComment) {
     EXPECT_EQ(v.mode, VAL_HOT);
     EXPECT_EQ(v.dim, 1);
     EXPECT_STREQ(com, "Essai %d à 50 %\nligne 2");
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 11), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE), 0);
     int dim = -1;
     GetPanelAttribute(parent_, ATTR_DIMMED, &dim);
     EXPECT_EQ(dim, 0);
@@ -654,8 +655,8 @@ TEST_F(Commentaire, EditKeepsAtMost1023Characters) {
     char com[R6T_COMMENTAIRE_SIZE + 8];
     std::memset(com, 'z', sizeof com);
     const std::string long_ = std::string(1000, 'a') + std::string(100, 'b');
-    ScriptedUser::Type(UIR, 11, 3, long_.c_str());
-    ScriptedUser::Click(UIR, 11, 2);
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_TEXTE, long_.c_str());
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_FERMER);
     R6tAcqCommentaire(parent_, 1, com);
     EXPECT_EQ(std::string(com), long_.substr(0, 1023));
     EXPECT_EQ(com[R6T_COMMENTAIRE_SIZE], 'z') << "written beyond the field";
@@ -663,7 +664,7 @@ TEST_F(Commentaire, EditKeepsAtMost1023Characters) {
 
 TEST_F(Commentaire, EditClosedEmptyLeavesAnEmptyComment) {
     char com[R6T_COMMENTAIRE_SIZE] = "ancien";
-    ScriptedUser::Click(UIR, 11, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_FERMER);
     R6tAcqCommentaire(0, 1, com);
     EXPECT_STREQ(com, "");
 }
@@ -672,8 +673,9 @@ TEST_F(Commentaire, ViewShowsTheCommentReadOnly) {
     char com[R6T_COMMENTAIRE_SIZE] = "Mesure du pendule\nsans frottement";
     Vu v;
     lire(&v);
-    ScriptedUser::Type(UIR, 11, 3, "ajout");   // an indicator takes no typing
-    ScriptedUser::Click(UIR, 11, 2);
+    // An indicator takes no typing.
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_TEXTE, "ajout");
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_FERMER);
     R6tAcqCommentaire(parent_, 0, com);
     EXPECT_EQ(v.entete, "Commentaire :");
     EXPECT_EQ(v.texte, "Mesure du pendule\nsans frottement");
@@ -684,7 +686,7 @@ TEST_F(Commentaire, ViewShowsTheCommentReadOnly) {
 TEST_F(Commentaire, ViewOfAnEmptyCommentDoesNothing) {
     char com[R6T_COMMENTAIRE_SIZE] = "";
     R6tAcqCommentaire(parent_, 0, com);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 11), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE), 0);
     int dim = -1;
     GetPanelAttribute(parent_, ATTR_DIMMED, &dim);
     EXPECT_EQ(dim, 0);

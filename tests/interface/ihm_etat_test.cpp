@@ -56,7 +56,7 @@ TEST_P(MajEtat, ShowsTheState) {
     R6tG.connected = uint8_t(c.connecte);
     R6tG.measuring = uint8_t(c.mesure);
     std::memcpy(R6tG.version, "4.2", 4);
-    R6tG.calibre = 2;
+    R6tG.calibre = R6T_CALIBRE_6G;
     R6tG.aff.colour[R6T_SLOT_X] = 0x112233;
     R6tG.aff.plotBg = 0x010203;
     R6tIhmMajEtat(R6tG.connected, 1, 1);
@@ -66,17 +66,21 @@ TEST_P(MajEtat, ShowsTheState) {
     EXPECT_EQ(valeurInt(FR6tG, IHM_VOYANT_CONNEXION), actif);
     EXPECT_EQ(valeurInt(FR6tG, IHM_INTER_MESURE), c.mesure);
     EXPECT_EQ(valeurInt(FR6tG, IHM_VOYANT_MESURE), c.mesure);
-    for (int id : {8, 51, 24})
+    for (int id : {IHM_INTER_MESURE, IHM_VOYANT_MESURE, IHM_LIBELLE_MESURES})
         EXPECT_EQ(attribut(FR6tG, id, ATTR_VISIBLE), actif) << id;
     EXPECT_EQ(attribut(FR6tG, IHM_BP_ETALON, ATTR_DIMMED), !actif || c.mesure);
     EXPECT_EQ(attribut(FR6tG, IHM_BP_ACQUISITION, ATTR_DIMMED), 0);
-    for (int id : {11, 13, 16, 38, 63, 37, 29, 34, 28, 39, 50, 47, 41, 48, 46, 40})
+    for (int id :
+         {IHM_BP_EFFACER, IHM_BP_AFFICHAGE, IHM_RING_CALIBRE, IHM_LIBELLE_CALIBRE, IHM_CADRE_VALEURS, IHM_FILET_MODULE,
+          IHM_LIBELLE_INCLINAISON, IHM_LIBELLE_BATTERIE, IHM_LIBELLE_ACCELERATION, IHM_LIBELLE_MODULE, IHM_LABEL_AXE_X,
+          IHM_LABEL_AXE_Y, IHM_LABEL_AXE_Z, IHM_LABEL_ANGLE_X, IHM_LABEL_ANGLE_Y, IHM_LABEL_ANGLE_Z})
         EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), !actif) << id;
-    for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
+    for (int id :
+         {IHM_VALG_X, IHM_VALG_Y, IHM_VALG_Z, IHM_VALA_X, IHM_VALA_Y, IHM_VALA_Z, IHM_NUM_MODULE, IHM_NUM_BATTERIE})
         EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), !valeurs) << id;
-    for (int id : {58, 57, 56, 55})
+    for (int id : {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE})
         EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), !actif) << id;
-    for (int id : {68, 67, 66})
+    for (int id : {IHM_SEP_XY, IHM_SEP_YZ, IHM_SEP_ZM})
         EXPECT_EQ(attribut(FR6tG, id, ATTR_FRAME_COLOR), VAL_TRANSPARENT) << id;
     EXPECT_EQ(valeurTexte(FR6tG, IHM_TXT_VERSION), actif ? "V4.2" : "");
     if (actif) {
@@ -101,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Etats, MajEtat,
 
 TEST_F(FenetrePrincipale, DisconnectedKeepsTheLastRange) {
     R6tG.connected = 1;
-    R6tG.calibre = 2;
+    R6tG.calibre = R6T_CALIBRE_6G;
     R6tIhmMajEtat(1, 0, 0);
     R6tG.connected = 0;
-    R6tG.calibre = 1;
+    R6tG.calibre = R6T_CALIBRE_1G5;
     R6tIhmMajEtat(0, 0, 0);
     EXPECT_EQ(valeurInt(FR6tG, IHM_RING_CALIBRE), 2);
     EXPECT_EQ(valeurTexte(FR6tG, IHM_TXT_VERSION), "");
@@ -113,7 +117,10 @@ TEST_F(FenetrePrincipale, DisconnectedKeepsTheLastRange) {
 TEST_F(FenetrePrincipale, GreyingAroundTheDisplaySettings) {
     R6tG.connected = 1;
     R6tIhmMajEtat(1, 0, 0);
-    const int grises[] = {26, 27, 31, 30, 32, 25, 9, 52, 53, 24, 8, 51, 10, 12, 13, 11, 14, 64};
+    const int grises[] = {IHM_LIBELLE_LIAISON, IHM_LIBELLE_DUREE, IHM_LIBELLE_VERSION, IHM_LIBELLE_MS,
+                          IHM_CADRE_BOUTONS, IHM_CADRE_LIAISON, IHM_INTER_CONNEXION, IHM_VOYANT_CONNEXION,
+                          IHM_TXT_VERSION, IHM_LIBELLE_MESURES, IHM_INTER_MESURE, IHM_VOYANT_MESURE, IHM_BP_ETALON,
+                          IHM_BP_ACQUISITION, IHM_BP_AFFICHAGE, IHM_BP_EFFACER, IHM_BP_NOTICE, IHM_BP_QUITTER};
     R6tIhmGriser(1);
     for (int id : grises)
         EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 1) << id;
@@ -128,19 +135,23 @@ TEST_F(FenetrePrincipale, GreyingAroundTheDisplaySettings) {
 
 TEST_F(FenetrePrincipale, ValuesWrittenOnlyOnChange) {
     // At start every display is written once, zeros included.
-    for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
+    for (int id :
+         {IHM_VALG_X, IHM_VALG_Y, IHM_VALG_Z, IHM_VALA_X, IHM_VALA_Y, IHM_VALA_Z, IHM_NUM_MODULE, IHM_NUM_BATTERIE})
         SetCtrlVal(FR6tG, id, 9.5);
     SetCtrlVal(FR6tG, IHM_NIVEAU_BATTERIE, 3);
     R6tIhmAfficherValeurs();
-    for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
+    for (int id :
+         {IHM_VALG_X, IHM_VALG_Y, IHM_VALG_Z, IHM_VALA_X, IHM_VALA_Y, IHM_VALA_Z, IHM_NUM_MODULE, IHM_NUM_BATTERIE})
         EXPECT_EQ(valeurReel(FR6tG, id), 0.0) << id;
     EXPECT_EQ(valeurInt(FR6tG, IHM_NIVEAU_BATTERIE), 0);
 
     // Unchanged values are not written again.
-    for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
+    for (int id :
+         {IHM_VALG_X, IHM_VALG_Y, IHM_VALG_Z, IHM_VALA_X, IHM_VALA_Y, IHM_VALA_Z, IHM_NUM_MODULE, IHM_NUM_BATTERIE})
         SetCtrlVal(FR6tG, id, 9.5);
     R6tIhmAfficherValeurs();
-    for (int id : {23, 19, 18, 22, 20, 21, 17, 15})
+    for (int id :
+         {IHM_VALG_X, IHM_VALG_Y, IHM_VALG_Z, IHM_VALA_X, IHM_VALA_Y, IHM_VALA_Z, IHM_NUM_MODULE, IHM_NUM_BATTERIE})
         EXPECT_EQ(valeurReel(FR6tG, id), 9.5) << id;
 
     // Each value as a double of its float.
@@ -154,7 +165,7 @@ TEST_F(FenetrePrincipale, ValuesWrittenOnlyOnChange) {
     EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_MODULE), double(1.1456f));
     EXPECT_EQ(valeurReel(FR6tG, IHM_NUM_BATTERIE), double(3.97f));
     const double a45 = std::atan(0.5 / std::sqrt(0.5)) * 180.0 / M_PI;
-    for (int id : {22, 20, 21})
+    for (int id : {IHM_VALA_X, IHM_VALA_Y, IHM_VALA_Z})
         EXPECT_NEAR(valeurReel(FR6tG, id), a45, 1e-9) << id;
 
     // X changes alone: the Y and Z angles keep what they were computed from.
@@ -233,63 +244,63 @@ TEST_F(FenetrePrincipale, LowBatteryWarningChangesOnlyWithTheVoltage) {
 // ---- resize and evening out ----------------------------------------------------
 
 TEST_F(FenetrePrincipale, DesignedSplitterTops) {
-    EXPECT_EQ(haut(68), 258);
-    EXPECT_EQ(haut(67), 408);
-    EXPECT_EQ(haut(66), 558);
+    EXPECT_EQ(haut(IHM_SEP_XY), 258);
+    EXPECT_EQ(haut(IHM_SEP_YZ), 408);
+    EXPECT_EQ(haut(IHM_SEP_ZM), 558);
     EXPECT_EQ(attribut(FR6tG, IHM_VISU_X, ATTR_TOP) + attribut(FR6tG, IHM_VISU_X, ATTR_HEIGHT) <= 258, true);
 }
 
 TEST_F(FenetrePrincipale, ResizeTo1000) {
-    const int h65 = haut(65), g2 = gauche(2);
+    const int h65 = haut(IHM_SEP_HORIZONTAL), g2 = gauche(IHM_SEP_VERTICAL);
     const int ecart =
         h65 - (attribut(FR6tG, IHM_VISU_MODULE, ATTR_TOP) + attribut(FR6tG, IHM_VISU_MODULE, ATTR_HEIGHT));
     redimensionner(1000, 1000);
-    EXPECT_EQ(haut(65), h65 + 260);
-    EXPECT_EQ(haut(68), 258 + 65);
-    EXPECT_EQ(haut(67), 408 + 130);
-    EXPECT_EQ(haut(66), 558 + 195);
-    EXPECT_EQ(gauche(2), g2);
+    EXPECT_EQ(haut(IHM_SEP_HORIZONTAL), h65 + 260);
+    EXPECT_EQ(haut(IHM_SEP_XY), 258 + 65);
+    EXPECT_EQ(haut(IHM_SEP_YZ), 408 + 130);
+    EXPECT_EQ(haut(IHM_SEP_ZM), 558 + 195);
+    EXPECT_EQ(gauche(IHM_SEP_VERTICAL), g2);
     // The strips follow: the modulus chart ends on splitter 65.
     EXPECT_EQ(attribut(FR6tG, IHM_VISU_MODULE, ATTR_TOP) + attribut(FR6tG, IHM_VISU_MODULE, ATTR_HEIGHT),
-              haut(65) - ecart);
+              haut(IHM_SEP_HORIZONTAL) - ecart);
     // Back down to 750: moves by -250 / 4, -250 / 2, -750 / 4, truncated toward zero.
     redimensionner(750, 1000);
-    EXPECT_EQ(haut(65), h65 + 10);
-    EXPECT_EQ(haut(68), 323 - 62);
-    EXPECT_EQ(haut(67), 538 - 125);
-    EXPECT_EQ(haut(66), 753 - 187);
+    EXPECT_EQ(haut(IHM_SEP_HORIZONTAL), h65 + 10);
+    EXPECT_EQ(haut(IHM_SEP_XY), 323 - 62);
+    EXPECT_EQ(haut(IHM_SEP_YZ), 538 - 125);
+    EXPECT_EQ(haut(IHM_SEP_ZM), 753 - 187);
 }
 
 TEST_F(FenetrePrincipale, LargeResizesAreMadeInFull) {
     // Each strip gains or loses more than a chart's height: no move is cut short.
-    const int h65 = haut(65);
+    const int h65 = haut(IHM_SEP_HORIZONTAL);
     redimensionner(1400, 1000);
-    EXPECT_EQ(haut(65), h65 + 660);
-    EXPECT_EQ(haut(68), 258 + 165);
-    EXPECT_EQ(haut(67), 408 + 330);
-    EXPECT_EQ(haut(66), 558 + 495);
+    EXPECT_EQ(haut(IHM_SEP_HORIZONTAL), h65 + 660);
+    EXPECT_EQ(haut(IHM_SEP_XY), 258 + 165);
+    EXPECT_EQ(haut(IHM_SEP_YZ), 408 + 330);
+    EXPECT_EQ(haut(IHM_SEP_ZM), 558 + 495);
     redimensionner(740, 1000);
-    EXPECT_EQ(haut(65), h65);
-    EXPECT_EQ(haut(68), 258);
-    EXPECT_EQ(haut(67), 408);
-    EXPECT_EQ(haut(66), 558);
+    EXPECT_EQ(haut(IHM_SEP_HORIZONTAL), h65);
+    EXPECT_EQ(haut(IHM_SEP_XY), 258);
+    EXPECT_EQ(haut(IHM_SEP_YZ), 408);
+    EXPECT_EQ(haut(IHM_SEP_ZM), 558);
 }
 
 TEST_F(FenetrePrincipale, ResizeBelow740MovesOnlyTheWidth) {
-    const int h65 = haut(65), g2 = gauche(2);
+    const int h65 = haut(IHM_SEP_HORIZONTAL), g2 = gauche(IHM_SEP_VERTICAL);
     redimensionner(700, 1100);
-    EXPECT_EQ(gauche(2), g2 + 100);
-    EXPECT_EQ(haut(65), h65);
-    EXPECT_EQ(haut(68), 258);
-    EXPECT_EQ(haut(67), 408);
-    EXPECT_EQ(haut(66), 558);
+    EXPECT_EQ(gauche(IHM_SEP_VERTICAL), g2 + 100);
+    EXPECT_EQ(haut(IHM_SEP_HORIZONTAL), h65);
+    EXPECT_EQ(haut(IHM_SEP_XY), 258);
+    EXPECT_EQ(haut(IHM_SEP_YZ), 408);
+    EXPECT_EQ(haut(IHM_SEP_ZM), 558);
     // The height kept is 740: the next resize moves by the difference from it.
     redimensionner(1000, 1100);
-    EXPECT_EQ(gauche(2), g2 + 100);
-    EXPECT_EQ(haut(65), h65 + 260);
-    EXPECT_EQ(haut(68), 323);
-    EXPECT_EQ(haut(67), 538);
-    EXPECT_EQ(haut(66), 753);
+    EXPECT_EQ(gauche(IHM_SEP_VERTICAL), g2 + 100);
+    EXPECT_EQ(haut(IHM_SEP_HORIZONTAL), h65 + 260);
+    EXPECT_EQ(haut(IHM_SEP_XY), 323);
+    EXPECT_EQ(haut(IHM_SEP_YZ), 538);
+    EXPECT_EQ(haut(IHM_SEP_ZM), 753);
 }
 
 struct CasRepartir {
@@ -309,9 +320,9 @@ TEST_P(Repartir, EvensOutTheStrips) {
     OperateSplitter(FR6tG, IHM_SEP_YZ, -90);
     OperateSplitter(FR6tG, IHM_SEP_XY, 120);
     R6tIhmRepartirGraphes(FR6tG);
-    EXPECT_EQ(haut(68), c.tops[0]);
-    EXPECT_EQ(haut(67), c.tops[1]);
-    EXPECT_EQ(haut(66), c.tops[2]);
+    EXPECT_EQ(haut(IHM_SEP_XY), c.tops[0]);
+    EXPECT_EQ(haut(IHM_SEP_YZ), c.tops[1]);
+    EXPECT_EQ(haut(IHM_SEP_ZM), c.tops[2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hauteurs, Repartir,
@@ -326,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Hauteurs, Repartir,
 TEST_F(FenetrePrincipale, ChartSettingsSentOnlyOnChange) {
     R6tG.connected = 1;
     R6tVisuInit(0);
-    for (int id : {58, 57, 56, 55})
+    for (int id : {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE})
         EXPECT_EQ(attribut(FR6tG, id, ATTR_POINTS_PER_SCREEN), 200) << id;
     int mode = -1;
     double lo = 0, hi = 0;
@@ -387,9 +398,9 @@ TEST_F(FenetrePrincipale, FirstRangeOfTenIsNotSent) {
 
 TEST_F(FenetrePrincipale, ChartLooksPerSlotAndDimming) {
     R6tG.aff.colour[R6T_SLOT_MODULE] = 0xABCDEF;
-    R6tG.aff.lineStyle[5] = 3;
-    R6tG.aff.plotStyle[5] = 5;
-    R6tG.aff.lineStyle[1] = 2;
+    R6tG.aff.lineStyle[R6T_SLOT_MODULE] = 3;
+    R6tG.aff.plotStyle[R6T_SLOT_MODULE] = 5;
+    R6tG.aff.lineStyle[R6T_SLOT_Y] = 2;
     R6tG.aff.scrollMode = 0;
     R6tG.aff.grid = 0x0A0B0C;
     R6tVisuInit(0);
@@ -402,7 +413,7 @@ TEST_F(FenetrePrincipale, ChartLooksPerSlotAndDimming) {
     EXPECT_EQ(v, 5);
     GetTraceAttribute(FR6tG, IHM_VISU_Y, 1, ATTR_LINE_STYLE, &v);
     EXPECT_EQ(v, 2);
-    for (int id : {58, 57, 56, 55}) {
+    for (int id : {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE}) {
         EXPECT_EQ(attribut(FR6tG, id, ATTR_SCROLL_MODE), 0) << id;
         EXPECT_EQ(attribut(FR6tG, id, ATTR_GRID_COLOR), 0x0A0B0C) << id;
         EXPECT_EQ(attribut(FR6tG, id, ATTR_STRIP_ATTR_1098), -1) << id;
@@ -410,7 +421,7 @@ TEST_F(FenetrePrincipale, ChartLooksPerSlotAndDimming) {
     }
     R6tG.connected = 1;
     R6tVisuInit(0);
-    for (int id : {58, 57, 56, 55})
+    for (int id : {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE})
         EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 0) << id;
 }
 
@@ -424,7 +435,7 @@ TEST_F(FenetrePrincipale, OnePointPerChartThenCleared) {
     R6tValG[R6T_SLOT_MODULE] = 1.1456f;
     R6tVisuTracer();
     const std::vector<double> attendu[4] = {{0.5}, {-0.25}, {1.0}, {double(1.1456f)}};
-    const int ids[4] = {58, 57, 56, 55};
+    const int ids[4] = {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE};
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(points(ids[k]), attendu[k]) << ids[k];
     R6tVisuTracer();

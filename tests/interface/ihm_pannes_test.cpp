@@ -28,7 +28,7 @@ protected:
         R6tConfigDefaut(&cfg);
         cfg.port = PORT_UNITE;
         cfg.autoConnect = 1;
-        cfg.calibratedCalibre = 1;   // the unit's range is calibrated: measuring is allowed
+        cfg.calibratedCalibre = R6T_CALIBRE_1G5;   // the unit's range is calibrated: measuring is allowed
         ecrireConfig(cfg);
     }
     PortsEssai ports_;

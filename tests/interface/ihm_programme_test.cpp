@@ -70,7 +70,7 @@ void valeursDeLaLigne() {
             EXPECT_EQ(a > 0, R6tValG[i] > 0) << "axis " << i;
         }
     }
-    const int ids[4] = {58, 57, 56, 55};
+    const int ids[4] = {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE};
     const float v[4] = {x, y, z, R6tValG[R6T_SLOT_MODULE]};
     for (int k = 0; k < 4; ++k) {
         std::vector<double> p = points(ids[k]);
@@ -143,15 +143,15 @@ void acquisitionAffichee(int p, int n) {
         EXPECT_EQ(index, i) << g;
         EXPECT_GT(pixelsDeCouleur(p, g, R6tG.aff.colour[SLOTS[k]]), 300) << "curve of graph " << g;
     }
-    EXPECT_EQ(valeurInt(p, 35), i + 1);
+    EXPECT_EQ(valeurInt(p, ACQ_INDEX), i + 1);
     const double *t = R6tMesuresG.val[R6T_SLOT_TEMPS];
-    EXPECT_DOUBLE_EQ(valeurReel(p, 34), t[i] - t[0]);
+    EXPECT_DOUBLE_EQ(valeurReel(p, ACQ_TEMPS), t[i] - t[0]);
     for (int k = 0; k < 4; ++k) {
         const double v = R6tMesuresG.val[SLOTS[k]][i];
         EXPECT_DOUBLE_EQ(valeurReel(p, VAL_G[k]), v) << VAL_G[k];
         EXPECT_DOUBLE_EQ(valeurReel(p, VAL_M[k]), R6tG.aff.factor * v) << VAL_M[k];
     }
-    for (int c : {6, 11, 17, 19, 20})
+    for (int c : {ACQ_SAUVER, ACQ_IMPRIMER, ACQ_ZOOM, ACQ_FILTRE_ON, ACQ_AUTO_ECHELLE})
         EXPECT_EQ(attribut(p, c, ATTR_DIMMED), 0) << c;
 }
 
@@ -159,14 +159,14 @@ void acquisitionAffichee(int p, int n) {
 void titresDuneAcquisition(int p) {
     const int n = R6tMesuresG.acq.count;
     ASSERT_GT(n, 0);
-    const std::string t1 = valeurTexte(p, 33);
+    const std::string t1 = valeurTexte(p, ACQ_TITRE_LIGNE_1);
     EXPECT_EQ(t1.rfind("ACQUISITION du ", 0), 0u) << t1;
     EXPECT_EQ(t1.size(), std::strlen("ACQUISITION du 01/02/2026 à 10:11:12")) << t1;
     char t2[128];
     std::snprintf(t2, sizeof t2, "Durée : %6.3f s, %d mesures (période : %d Hz).",
                   R6tMesuresG.val[R6T_SLOT_TEMPS][n - 1] - R6tMesuresG.val[R6T_SLOT_TEMPS][0], n,
                   R6tMesuresG.acq.frequency);
-    EXPECT_EQ(valeurTexte(p, 31), t2);
+    EXPECT_EQ(valeurTexte(p, ACQ_TITRE_LIGNE_2), t2);
 }
 
 long tailleFichier(const std::string &chemin) {
@@ -363,7 +363,8 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
         EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL), 0) << "start panel discarded";
         etatAffiche(false, false);
         EXPECT_EQ(valeurReel(FR6tG, IHM_VALG_X), 0.25);
-        for (int id : {10, 12, 13, 11, 14, 64})
+        for (int id :
+             {IHM_BP_ETALON, IHM_BP_ACQUISITION, IHM_BP_AFFICHAGE, IHM_BP_EFFACER, IHM_BP_NOTICE, IHM_BP_QUITTER})
             EXPECT_EQ(attribut(FR6tG, id, ATTR_LABEL_VISIBLE), 0) << id;
         EXPECT_EQ(attribut(FR6tG, IHM_BP_ACQUISITION, ATTR_DIMMED), 0);
         char titre[64] = "";
@@ -457,7 +458,7 @@ TEST_F(Deroule, FirstStartToQuitThenConnectAtStart) {
     ScriptedUser::Pause(20);
     puis([&] {
         valeursDeLaLigne();
-        for (int id : {58, 57, 56, 55})
+        for (int id : {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE})
             EXPECT_GT(points(id).size(), pointsAvant) << "the charts scroll: " << id;
         // The pass that reads a line waits for it: its time shows in ms, and
         // no pass lasts longer than the measurement has run.

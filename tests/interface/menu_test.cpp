@@ -264,7 +264,7 @@ TEST_F(Reglages, RangeWrittenAndGuarded) {
         SCOPED_TRACE(c.calibre);
         effacer();
         R6tG.calibre = c.calibre;
-        R6tG.calibratedCalibre = 2;
+        R6tG.calibratedCalibre = R6T_CALIBRE_6G;
         R6tComVerifierCalibre(0);
         EXPECT_EQ(journal(), *c.octets ? "4" + reponse('1') + "(0.2)" : "");
         EXPECT_EQ(recu(*unite_), c.octets);
@@ -389,7 +389,7 @@ TEST_F(Liaison, BinaryStartWithABadAcknowledgement) {
         if (*c.surS)
             l.surOctet('S', c.surS);
         ASSERT_TRUE(ouvrirPort());
-        R6tG.mode = 3;
+        R6tG.mode = R6T_MODE_BIN;
         R6tComGoTo('1');
         EXPECT_EQ(journal(), c.journal);
         EXPECT_EQ(recu(l), c.envoye);
@@ -405,7 +405,7 @@ TEST_F(Liaison, SpaceAfterARefusedAcknowledgementIsFollowedByAPause) {
     aides::LigneScriptee &l = demarrerLigne();
     l.surOctet('1', "1\r#X$");
     ASSERT_TRUE(ouvrirPort());
-    R6tG.mode = 3;
+    R6tG.mode = R6T_MODE_BIN;
     R6tComGoTo('1');
     EXPECT_EQ(journal(), "1" + reponse(' '));
     EXPECT_EQ(recu(l), "1 ");

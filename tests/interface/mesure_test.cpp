@@ -42,11 +42,11 @@ TEST_F(Flux, TextLine) {
     valeurs(9, 9, 9, 9, 9);
     ASSERT_TRUE(l.envoyer("X=0.01Y=-0.02Z=1.00B=3.95\r"));
     EXPECT_EQ(R6tComLireMesure(0), 1);
-    EXPECT_FLOAT_EQ(R6tValG[0], 0.01f);
-    EXPECT_FLOAT_EQ(R6tValG[1], -0.02f);
-    EXPECT_FLOAT_EQ(R6tValG[2], 1.00f);
-    EXPECT_FLOAT_EQ(R6tValG[3], 3.95f);
-    EXPECT_NEAR(R6tValG[5], 1.00025, 5e-6);
+    EXPECT_FLOAT_EQ(R6tValG[R6T_SLOT_X], 0.01f);
+    EXPECT_FLOAT_EQ(R6tValG[R6T_SLOT_Y], -0.02f);
+    EXPECT_FLOAT_EQ(R6tValG[R6T_SLOT_Z], 1.00f);
+    EXPECT_FLOAT_EQ(R6tValG[R6T_SLOT_BATTERIE], 3.95f);
+    EXPECT_NEAR(R6tValG[R6T_SLOT_MODULE], 1.00025, 5e-6);
     EXPECT_EQ(R6tValG[4], 0.0f);
     EXPECT_EQ(R6tValG[6], 0.0f);
     // A line that begins in the middle of a measurement changes no value;
@@ -54,11 +54,11 @@ TEST_F(Flux, TextLine) {
     valeurs(3, 4, 0, 3.5f, 99);
     ASSERT_TRUE(l.envoyer("02Z=1.00B=3.95\r"));
     EXPECT_EQ(R6tComLireMesure(0), 1);
-    EXPECT_FLOAT_EQ(R6tValG[0], 3.0f);
-    EXPECT_FLOAT_EQ(R6tValG[1], 4.0f);
-    EXPECT_FLOAT_EQ(R6tValG[2], 0.0f);
-    EXPECT_FLOAT_EQ(R6tValG[3], 3.5f);
-    EXPECT_FLOAT_EQ(R6tValG[5], 5.0f);
+    EXPECT_FLOAT_EQ(R6tValG[R6T_SLOT_X], 3.0f);
+    EXPECT_FLOAT_EQ(R6tValG[R6T_SLOT_Y], 4.0f);
+    EXPECT_FLOAT_EQ(R6tValG[R6T_SLOT_Z], 0.0f);
+    EXPECT_FLOAT_EQ(R6tValG[R6T_SLOT_BATTERIE], 3.5f);
+    EXPECT_FLOAT_EQ(R6tValG[R6T_SLOT_MODULE], 5.0f);
 }
 
 TEST_F(Flux, NoLineNoValues) {
@@ -68,13 +68,13 @@ TEST_F(Flux, NoLineNoValues) {
     EXPECT_EQ(R6tComLireMesure(0), 0);   // an empty line
     EXPECT_EQ(R6tComLireMesure(0), 0);   // nothing: a time-out
     EXPECT_NE(R6tErreurRsG, 0);
-    EXPECT_EQ(R6tValG[5], 5.0f);
-    EXPECT_EQ(R6tValG[0], 1.0f);
+    EXPECT_EQ(R6tValG[R6T_SLOT_MODULE], 5.0f);
+    EXPECT_EQ(R6tValG[R6T_SLOT_X], 1.0f);
     // Not measuring: nothing is read.
     ASSERT_TRUE(l.envoyer("X=7Y=0Z=0B=0\r"));
     R6tG.measuring = 0;
     EXPECT_EQ(R6tComLireMesure(0), 0);
-    EXPECT_EQ(R6tValG[0], 1.0f);
+    EXPECT_EQ(R6tValG[R6T_SLOT_X], 1.0f);
 }
 
 TEST_F(Flux, FlushAfterTheLineDropsTheOthers) {
@@ -82,14 +82,14 @@ TEST_F(Flux, FlushAfterTheLineDropsTheOthers) {
     ASSERT_TRUE(l.envoyer("X=1Y=0Z=0B=4\rX=2Y=0Z=0B=4\rX=3Y=0Z=0B=4\r"));
     ASSERT_TRUE(attendre([] { return GetInQLen(PORT_ESSAI) >= 39; }));
     EXPECT_EQ(R6tComLireMesure(1), 1);
-    EXPECT_EQ(R6tValG[0], 1.0f);
+    EXPECT_EQ(R6tValG[R6T_SLOT_X], 1.0f);
     EXPECT_EQ(GetInQLen(PORT_ESSAI), 0);
     ASSERT_TRUE(l.envoyer("X=4Y=0Z=0B=4\rX=5Y=0Z=0B=4\r"));
     ASSERT_TRUE(attendre([] { return GetInQLen(PORT_ESSAI) >= 26; }));
     EXPECT_EQ(R6tComLireMesure(0), 1);
-    EXPECT_EQ(R6tValG[0], 4.0f);
+    EXPECT_EQ(R6tValG[R6T_SLOT_X], 4.0f);
     EXPECT_EQ(R6tComLireMesure(0), 1);   // without the flush the next line stays
-    EXPECT_EQ(R6tValG[0], 5.0f);
+    EXPECT_EQ(R6tValG[R6T_SLOT_X], 5.0f);
 }
 
 TEST_F(Liaison, LiveValuesFromTheUnit) {
@@ -104,13 +104,14 @@ TEST_F(Liaison, LiveValuesFromTheUnit) {
         ASSERT_EQ(R6tComMesureVisu(1), 1);
         EXPECT_EQ(R6tErreur(), 0);
         // A unit at rest, slowly tilting: about 1 g, a charged battery.
-        EXPECT_NEAR(R6tValG[5], 1.0, 0.1);
-        EXPECT_NEAR(R6tValG[5],
-                    std::sqrt(double(R6tValG[0]) * R6tValG[0] + double(R6tValG[1]) * R6tValG[1] +
-                              double(R6tValG[2]) * R6tValG[2]),
+        EXPECT_NEAR(R6tValG[R6T_SLOT_MODULE], 1.0, 0.1);
+        EXPECT_NEAR(R6tValG[R6T_SLOT_MODULE],
+                    std::sqrt(double(R6tValG[R6T_SLOT_X]) * R6tValG[R6T_SLOT_X] +
+                              double(R6tValG[R6T_SLOT_Y]) * R6tValG[R6T_SLOT_Y] +
+                              double(R6tValG[R6T_SLOT_Z]) * R6tValG[R6T_SLOT_Z]),
                     1e-5);
-        EXPECT_GT(R6tValG[3], 3.8f);
-        EXPECT_LT(R6tValG[3], 4.2f);
+        EXPECT_GT(R6tValG[R6T_SLOT_BATTERIE], 3.8f);
+        EXPECT_LT(R6tValG[R6T_SLOT_BATTERIE], 4.2f);
     }
 }
 

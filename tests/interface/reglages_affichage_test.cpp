@@ -10,8 +10,10 @@
 
 #include "interface/R6tAccueil.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "liaison.h"
 #include "platform/ui/ui_probe.h"
+#include "support/KorGenPanneaux.h"
 
 namespace {
 
@@ -24,8 +26,7 @@ using aides::valeurInt;
 using aides::valeurTexte;
 using aides::sonde;
 
-const char UIR[] = "FR6t_FR.uir";
-const int GRAPHES[4] = {58, 57, 56, 55};
+const int GRAPHES[4] = {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE};
 
 std::vector<double> points(int chart) {
     std::vector<double> k, v;
@@ -52,7 +53,7 @@ int trace(int chart, int attribute) {
 }
 
 // The dialog's panel while it is up.
-int dialogue() { return ScriptedUser::FindPanel(UIR, 5); }
+int dialogue() { return ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_AFF); }
 
 class Affichage : public Liaison {
 protected:
@@ -64,7 +65,7 @@ protected:
         R6tEnregistrerRappels();
         R6tIhmEtatInitial();
         R6tVisuEtatInitial();
-        FR6tG = LoadPanel(0, UIR, 1);
+        FR6tG = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
         ASSERT_GT(FR6tG, 0) << GetUIErrorString(FR6tG);
         DisplayPanel(FR6tG);
         // Connected without a port: the charts are live, nothing is read.
@@ -85,14 +86,14 @@ protected:
     // Three points on each chart.
     static void tracer() {
         for (int i = 0; i < 3; ++i) {
-            R6tValG[0] = 0.1f * float(i);
-            R6tValG[1] = -0.2f;
-            R6tValG[2] = 1.0f;
-            R6tValG[5] = 1.5f;
+            R6tValG[R6T_SLOT_X] = 0.1f * float(i);
+            R6tValG[R6T_SLOT_Y] = -0.2f;
+            R6tValG[R6T_SLOT_Z] = 1.0f;
+            R6tValG[R6T_SLOT_MODULE] = 1.5f;
             R6tVisuTracer();
         }
     }
-    static void fermer() { ScriptedUser::Click(UIR, 5, 2); }
+    static void fermer() { ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_OK); }
 };
 
 TEST_F(Affichage, EachEditAppliesTheWholePanelToTheCharts) {
@@ -103,74 +104,75 @@ TEST_F(Affichage, EachEditAppliesTheWholePanelToTheCharts) {
         std::function<void()> verifier;
     };
     const Cas cas[] = {
-        {"points per screen", [] { ScriptedUser::Type(UIR, 5, 6, "150\n"); }, true,
+        {"points per screen", [] { ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_POINTS, "150\n"); }, true,
          [] {
              EXPECT_EQ(R6tG.aff.pointsPerScreen, 150);
              for (int g : GRAPHES)
                  EXPECT_EQ(attribut(FR6tG, g, ATTR_POINTS_PER_SCREEN), 150) << g;
          }},
-        {"scroll mode", [] { ScriptedUser::Type(UIR, 5, 7, "P"); }, true,
+        {"scroll mode", [] { ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_DEFILEMENT, "P"); }, true,
          [] {
              EXPECT_EQ(R6tG.aff.scrollMode, 2);
              for (int g : GRAPHES)
                  EXPECT_EQ(attribut(FR6tG, g, ATTR_SCROLL_MODE), 2) << g;
          }},
-        {"background", [] { ScriptedUser::ChooseColour(UIR, 5, 8, 0x102030); }, false,
+        {"background", [] { ScriptedUser::ChooseColour(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_FOND, 0x102030); }, false,
          [] {
              EXPECT_EQ(R6tG.aff.plotBg, 0x102030);
              for (int g : GRAPHES)
                  EXPECT_EQ(attribut(FR6tG, g, ATTR_PLOT_BGCOLOR), 0x102030) << g;
          }},
-        {"grid", [] { ScriptedUser::ChooseColour(UIR, 5, 10, 0x203040); }, false,
+        {"grid", [] { ScriptedUser::ChooseColour(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_GRILLE, 0x203040); }, false,
          [] {
              EXPECT_EQ(R6tG.aff.grid, 0x203040);
-             EXPECT_EQ(attribut(FR6tG, 55, ATTR_GRID_COLOR), 0x203040);
+             EXPECT_EQ(attribut(FR6tG, IHM_VISU_MODULE, ATTR_GRID_COLOR), 0x203040);
          }},
-        {"Y colour", [] { ScriptedUser::ChooseColour(UIR, 5, 17, 0xFF8000); }, false,
+        {"Y colour", [] { ScriptedUser::ChooseColour(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_COL_Y, 0xFF8000); }, false,
          [] {
-             EXPECT_EQ(R6tG.aff.colour[1], 0xFF8000);
-             EXPECT_EQ(trace(57, ATTR_TRACE_COLOR), 0xFF8000);
+             EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_Y], 0xFF8000);
+             EXPECT_EQ(trace(IHM_VISU_Y, ATTR_TRACE_COLOR), 0xFF8000);
          }},
-        {"X line style", [] { ScriptedUser::Type(UIR, 5, 21, "Ti"); }, false,
+        {"X line style", [] { ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_STYLE_X, "Ti"); }, false,
          [] {
-             EXPECT_EQ(R6tG.aff.lineStyle[0], 1);
-             EXPECT_EQ(trace(58, ATTR_LINE_STYLE), 1);
+             EXPECT_EQ(R6tG.aff.lineStyle[R6T_SLOT_X], 1);
+             EXPECT_EQ(trace(IHM_VISU_X, ATTR_LINE_STYLE), 1);
          }},
-        {"Z fat line", [] { ScriptedUser::Click(UIR, 5, 16); }, false,
+        {"Z fat line", [] { ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_FAT_Z); }, false,
          [] {
-             EXPECT_EQ(R6tG.aff.plotStyle[2], 5);
-             EXPECT_EQ(trace(56, ATTR_PLOT_STYLE), 5);
+             EXPECT_EQ(R6tG.aff.plotStyle[R6T_SLOT_Z], 5);
+             EXPECT_EQ(trace(IHM_VISU_Z, ATTR_PLOT_STYLE), 5);
          }},
         {"modulus colour and fat line", [] {
-             ScriptedUser::ChooseColour(UIR, 5, 11, 0x00FFFF);
-             ScriptedUser::Click(UIR, 5, 13);
+             ScriptedUser::ChooseColour(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_COL_MODULE, 0x00FFFF);
+             ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_FAT_MODULE);
          },
          false,
          [] {
-             EXPECT_EQ(R6tG.aff.colour[5], 0x00FFFF);
-             EXPECT_EQ(R6tG.aff.plotStyle[5], 5);
-             EXPECT_EQ(trace(55, ATTR_TRACE_COLOR), 0x00FFFF);
-             EXPECT_EQ(trace(55, ATTR_PLOT_STYLE), 5);
+             EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_MODULE], 0x00FFFF);
+             EXPECT_EQ(R6tG.aff.plotStyle[R6T_SLOT_MODULE], 5);
+             EXPECT_EQ(trace(IHM_VISU_MODULE, ATTR_TRACE_COLOR), 0x00FFFF);
+             EXPECT_EQ(trace(IHM_VISU_MODULE, ATTR_PLOT_STYLE), 5);
          }},
-        {"battery colour", [] { ScriptedUser::ChooseColour(UIR, 5, 9, 0xABCDEF); }, false,
+        {"battery colour",
+         [] { ScriptedUser::ChooseColour(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_COL_BATTERIE, 0xABCDEF); }, false,
          [] {
-             EXPECT_EQ(R6tG.aff.colour[3], 0xABCDEF);
-             EXPECT_EQ(R6tG.aff.colour[7], 0xABCDEF);
+             EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_BATTERIE], 0xABCDEF);
+             EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_TEMPS], 0xABCDEF);
          }},
-        {"Y maximum", [] { ScriptedUser::Type(UIR, 5, 5, "3\n"); }, true,
+        {"Y maximum", [] { ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_YMAX, "3\n"); }, true,
          [] {
              EXPECT_EQ(R6tG.aff.yMax, 3.0);
-             EXPECT_EQ(ymin(58), -2.0);
-             EXPECT_EQ(ymax(58), 3.0);
-             EXPECT_NEAR(ymax(55), std::sqrt(27.0), 1e-9);
+             EXPECT_EQ(ymin(IHM_VISU_X), -2.0);
+             EXPECT_EQ(ymax(IHM_VISU_X), 3.0);
+             EXPECT_NEAR(ymax(IHM_VISU_MODULE), std::sqrt(27.0), 1e-9);
          }},
-        {"Y minimum", [] { ScriptedUser::Type(UIR, 5, 3, "-1.5\n"); }, true,
+        {"Y minimum", [] { ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_YMIN, "-1.5\n"); }, true,
          [] {
              EXPECT_EQ(R6tG.aff.yMin, -1.5);
-             EXPECT_EQ(ymin(57), -1.5);
-             EXPECT_EQ(ymax(57), 3.0);
+             EXPECT_EQ(ymin(IHM_VISU_Y), -1.5);
+             EXPECT_EQ(ymax(IHM_VISU_Y), 3.0);
          }},
-        {"factor", [] { ScriptedUser::Type(UIR, 5, 4, "9.81\n"); }, false,
+        {"factor", [] { ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_FACTEUR, "9.81\n"); }, false,
          [] { EXPECT_EQ(R6tG.aff.factor, 9.81); }},
     };
     struct Vu {
@@ -182,12 +184,12 @@ TEST_F(Affichage, EachEditAppliesTheWholePanelToTheCharts) {
         Vu *v = &vus[i++];
         sonde().puis([v] {
             tracer();
-            v->avant = points(58).size();
+            v->avant = points(IHM_VISU_X).size();
         });
         c.editer();
         sonde().puis([v, &c] {
             SCOPED_TRACE(c.nom);
-            v->apres = points(58).size();
+            v->apres = points(IHM_VISU_X).size();
             c.verifier();
         });
     }
@@ -203,8 +205,8 @@ TEST_F(Affichage, EachEditAppliesTheWholePanelToTheCharts) {
     }
     // OK read the panel once more: everything edited is kept.
     EXPECT_EQ(R6tG.aff.pointsPerScreen, 150);
-    EXPECT_EQ(R6tG.aff.colour[3], 0xABCDEF);
-    EXPECT_EQ(R6tG.aff.colour[7], 0xABCDEF);
+    EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_BATTERIE], 0xABCDEF);
+    EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_TEMPS], 0xABCDEF);
     EXPECT_EQ(R6tG.aff.yMin, -1.5);
     EXPECT_EQ(R6tG.aff.factor, 9.81);
     EXPECT_EQ(dialogue(), 0);
@@ -213,35 +215,35 @@ TEST_F(Affichage, EachEditAppliesTheWholePanelToTheCharts) {
 TEST_F(Affichage, ShowsTheBlockAtItsPlace) {
     R6tG.aff.pointsPerScreen = 321;
     R6tG.aff.scrollMode = 0;
-    R6tG.aff.colour[3] = 0x123456;
-    R6tG.aff.colour[7] = 0x654321;
-    R6tG.aff.lineStyle[2] = 4;
-    R6tG.aff.plotStyle[0] = 5;
-    R6tG.aff.plotStyle[1] = 3;   // neither thin (0) nor fat (5)
+    R6tG.aff.colour[R6T_SLOT_BATTERIE] = 0x123456;
+    R6tG.aff.colour[R6T_SLOT_TEMPS] = 0x654321;
+    R6tG.aff.lineStyle[R6T_SLOT_Z] = 4;
+    R6tG.aff.plotStyle[R6T_SLOT_X] = 5;
+    R6tG.aff.plotStyle[R6T_SLOT_Y] = 3;   // neither thin (0) nor fat (5)
     R6tG.aff.yMin = -1.25;
     R6tG.aff.factor = 10.0;
     R6tG.aff.colour[4] = 0x111111;   // slots the dialog never touches
-    R6tG.aff.lineStyle[3] = 2;
-    R6tG.aff.plotStyle[7] = 5;
+    R6tG.aff.lineStyle[R6T_SLOT_BATTERIE] = 2;
+    R6tG.aff.plotStyle[R6T_SLOT_TEMPS] = 5;
     int top = -1, left = -1, x = -1, y = -1, fatY = -1, dim6 = -1, dim7 = -1, style = -1, labels[2] = {-1, -1};
     std::string lib9;
     sonde().puis([&] {
         const int d = dialogue();
         top = attributPanneau(d, ATTR_TOP);
         left = attributPanneau(d, ATTR_LEFT);
-        x = valeurInt(d, 6);
-        y = valeurInt(d, 7);
-        fatY = valeurInt(d, 19);
-        dim6 = attribut(d, 6, ATTR_DIMMED);
-        dim7 = attribut(d, 7, ATTR_DIMMED);
-        style = valeurInt(d, 15);
-        lib9 = libelle(d, 9);
-        labels[0] = attribut(d, 23, ATTR_LABEL_VISIBLE);
-        labels[1] = attribut(d, 2, ATTR_LABEL_VISIBLE);
-        EXPECT_EQ(valeurInt(d, 22), 1);
-        EXPECT_EQ(valeurInt(d, 9), 0x123456);
-        EXPECT_EQ(valeurReel(d, 3), -1.25);
-        EXPECT_EQ(valeurReel(d, 4), 10.0);
+        x = valeurInt(d, AFF_POINTS);
+        y = valeurInt(d, AFF_DEFILEMENT);
+        fatY = valeurInt(d, AFF_FAT_Y);
+        dim6 = attribut(d, AFF_POINTS, ATTR_DIMMED);
+        dim7 = attribut(d, AFF_DEFILEMENT, ATTR_DIMMED);
+        style = valeurInt(d, AFF_STYLE_Z);
+        lib9 = libelle(d, AFF_COL_BATTERIE);
+        labels[0] = attribut(d, AFF_DEFAUT, ATTR_LABEL_VISIBLE);
+        labels[1] = attribut(d, AFF_OK, ATTR_LABEL_VISIBLE);
+        EXPECT_EQ(valeurInt(d, AFF_FAT_X), 1);
+        EXPECT_EQ(valeurInt(d, AFF_COL_BATTERIE), 0x123456);
+        EXPECT_EQ(valeurReel(d, AFF_YMIN), -1.25);
+        EXPECT_EQ(valeurReel(d, AFF_FACTEUR), 10.0);
     });
     fermer();
     R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
@@ -257,49 +259,49 @@ TEST_F(Affichage, ShowsTheBlockAtItsPlace) {
     EXPECT_EQ(labels[0], 0) << "hover labels hidden at opening";
     EXPECT_EQ(labels[1], 0);
     // Read back by OK: 3 becomes 0, the battery colour goes to both slots.
-    EXPECT_EQ(R6tG.aff.plotStyle[1], 0);
-    EXPECT_EQ(R6tG.aff.plotStyle[0], 5);
-    EXPECT_EQ(R6tG.aff.colour[3], 0x123456);
-    EXPECT_EQ(R6tG.aff.colour[7], 0x123456);
+    EXPECT_EQ(R6tG.aff.plotStyle[R6T_SLOT_Y], 0);
+    EXPECT_EQ(R6tG.aff.plotStyle[R6T_SLOT_X], 5);
+    EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_BATTERIE], 0x123456);
+    EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_TEMPS], 0x123456);
     EXPECT_EQ(R6tG.aff.colour[4], 0x111111);
-    EXPECT_EQ(R6tG.aff.lineStyle[3], 2);
-    EXPECT_EQ(R6tG.aff.plotStyle[7], 5);
+    EXPECT_EQ(R6tG.aff.lineStyle[R6T_SLOT_BATTERIE], 2);
+    EXPECT_EQ(R6tG.aff.plotStyle[R6T_SLOT_TEMPS], 5);
 }
 
 TEST_F(Affichage, FromTheAcquisitionWindowTheLiveSettingsAreDimmed) {
-    R6tG.aff.colour[3] = 0x123456;
-    R6tG.aff.colour[7] = 0x654321;
+    R6tG.aff.colour[R6T_SLOT_BATTERIE] = 0x123456;
+    R6tG.aff.colour[R6T_SLOT_TEMPS] = 0x654321;
     int dim6 = -1, dim7 = -1, couleur = -1;
     std::string lib9;
     size_t avant = 0, apres = 0;
     sonde().puis([&] {
         const int d = dialogue();
-        dim6 = attribut(d, 6, ATTR_DIMMED);
-        dim7 = attribut(d, 7, ATTR_DIMMED);
-        lib9 = libelle(d, 9);
-        couleur = valeurInt(d, 9);
+        dim6 = attribut(d, AFF_POINTS, ATTR_DIMMED);
+        dim7 = attribut(d, AFF_DEFILEMENT, ATTR_DIMMED);
+        lib9 = libelle(d, AFF_COL_BATTERIE);
+        couleur = valeurInt(d, AFF_COL_BATTERIE);
         tracer();
-        avant = points(58).size();
+        avant = points(IHM_VISU_X).size();
     });
     // An edit still re-applies the main window's charts.
-    ScriptedUser::ChooseColour(UIR, 5, 20, 0x808000);
-    sonde().puis([&] { apres = points(58).size(); });
+    ScriptedUser::ChooseColour(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_COL_X, 0x808000);
+    sonde().puis([&] { apres = points(IHM_VISU_X).size(); });
     fermer();
     R6tParamAff(FR6tG, 114, 142, 0, &R6tG);
     EXPECT_EQ(dim6, 1);
     EXPECT_EQ(dim7, 1);
     EXPECT_EQ(lib9, "Index (Tps) :");
     EXPECT_EQ(couleur, 0x654321);
-    EXPECT_EQ(trace(58, ATTR_TRACE_COLOR), 0x808000);
+    EXPECT_EQ(trace(IHM_VISU_X, ATTR_TRACE_COLOR), 0x808000);
     EXPECT_EQ(apres, avant);
-    EXPECT_EQ(R6tG.aff.colour[3], 0x654321);
-    EXPECT_EQ(R6tG.aff.colour[7], 0x654321);
+    EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_BATTERIE], 0x654321);
+    EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_TEMPS], 0x654321);
 }
 
 TEST_F(Affichage, DefaultsWithTheSixGRange) {
-    R6tG.calibre = 2;
+    R6tG.calibre = R6T_CALIBRE_6G;
     R6tG.aff.pointsPerScreen = 500;
-    R6tG.aff.colour[0] = 0x010101;
+    R6tG.aff.colour[R6T_SLOT_X] = 0x010101;
     R6tG.aff.yMin = -1.0;
     R6tG.aff.yMax = 1.0;
     R6tVisuInit(0);
@@ -308,31 +310,31 @@ TEST_F(Affichage, DefaultsWithTheSixGRange) {
     double ymini = 0, ymaxi = 0;
     sonde().puis([&] {
         tracer();
-        avant = points(58).size();
+        avant = points(IHM_VISU_X).size();
     });
-    ScriptedUser::Click(UIR, 5, 23);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_DEFAUT);
     sonde().puis([&] {
-        apres = points(58).size();
+        apres = points(IHM_VISU_X).size();
         const int d = dialogue();
-        pps = valeurInt(d, 6);
-        ymini = valeurReel(d, 3);
-        ymaxi = valeurReel(d, 5);
+        pps = valeurInt(d, AFF_POINTS);
+        ymini = valeurReel(d, AFF_YMIN);
+        ymaxi = valeurReel(d, AFF_YMAX);
     });
     fermer();
     R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
     EXPECT_EQ(R6tG.aff.yMin, -7.0);
     EXPECT_EQ(R6tG.aff.yMax, 7.0);
     EXPECT_EQ(R6tG.aff.pointsPerScreen, 200);
-    EXPECT_EQ(R6tG.aff.colour[0], 0xFFFF00);
+    EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_X], 0xFFFF00);
     EXPECT_EQ(pps, 200);
     EXPECT_EQ(ymini, -7.0);
     EXPECT_EQ(ymaxi, 7.0);
     EXPECT_EQ(apres, avant) << "re-applied without clearing";
-    EXPECT_EQ(attribut(FR6tG, 58, ATTR_POINTS_PER_SCREEN), 200);
-    EXPECT_EQ(ymin(58), -7.0);
-    EXPECT_EQ(ymax(58), 7.0);
-    EXPECT_NEAR(ymax(55), 12.12436, 1e-5);
-    EXPECT_EQ(trace(58, ATTR_TRACE_COLOR), 0xFFFF00);
+    EXPECT_EQ(attribut(FR6tG, IHM_VISU_X, ATTR_POINTS_PER_SCREEN), 200);
+    EXPECT_EQ(ymin(IHM_VISU_X), -7.0);
+    EXPECT_EQ(ymax(IHM_VISU_X), 7.0);
+    EXPECT_NEAR(ymax(IHM_VISU_MODULE), 12.12436, 1e-5);
+    EXPECT_EQ(trace(IHM_VISU_X, ATTR_TRACE_COLOR), 0xFFFF00);
 }
 
 TEST_F(Affichage, PendingErrorAtEntryEndsAtOnce) {
@@ -346,9 +348,9 @@ TEST_F(Affichage, PendingErrorAtEntryEndsAtOnce) {
 
 TEST_F(Affichage, QuitFlagEndsWithoutReading) {
     R6tG.aff.factor = 5.0;
-    ScriptedUser::Type(UIR, 5, 7, "B");   // an edit: written at once
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_DEFILEMENT, "B");   // an edit: written at once
     sonde().puis([] {
-        SetCtrlVal(dialogue(), 4, 7.0);   // shown, never read
+        SetCtrlVal(dialogue(), AFF_FACTEUR, 7.0);   // shown, never read
         R6tQuitG = 1;
     });
     R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
@@ -369,9 +371,9 @@ TEST_F(Affichage, OutOfRangeBlockIsShownAndAppliedWithinLimits) {
         int ppsVu, scrollVu, styleVu;
         double yMinVu, yMaxVu, factorVu;
     } cas[] = {
-        {"zero points, NaN range", 2, 0, 7, 9, nan, nan, nan, 10, 1, 0, -7.0, 7.0, 9.80665},
-        {"huge, infinite", 1, 100000000, -1, -3, -inf, inf, inf, 10000, 1, 0, -2.0, 2.0, 9.80665},
-        {"too far", 1, -5, 3, 5, -1e9, 1e9, 1e9, 10, 1, 0, -100.0, 100.0, 1000.0},
+        {"zero points, NaN range", R6T_CALIBRE_6G, 0, 7, 9, nan, nan, nan, 10, 1, 0, -7.0, 7.0, 9.80665},
+        {"huge, infinite", R6T_CALIBRE_1G5, 100000000, -1, -3, -inf, inf, inf, 10000, 1, 0, -2.0, 2.0, 9.80665},
+        {"too far", R6T_CALIBRE_1G5, -5, 3, 5, -1e9, 1e9, 1e9, 10, 1, 0, -100.0, 100.0, 1000.0},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -379,7 +381,7 @@ TEST_F(Affichage, OutOfRangeBlockIsShownAndAppliedWithinLimits) {
         R6tG.calibre = c.calibre;
         R6tG.aff.pointsPerScreen = c.pps;
         R6tG.aff.scrollMode = c.scroll;
-        R6tG.aff.lineStyle[5] = c.style;
+        R6tG.aff.lineStyle[R6T_SLOT_MODULE] = c.style;
         R6tG.aff.yMin = c.yMin;
         R6tG.aff.yMax = c.yMax;
         R6tG.aff.factor = c.factor;
@@ -387,14 +389,14 @@ TEST_F(Affichage, OutOfRangeBlockIsShownAndAppliedWithinLimits) {
         double lo = 0, hi = 0, f = 0;
         sonde().puis([&] {
             const int d = dialogue();
-            pps = valeurInt(d, 6);
-            scroll = valeurInt(d, 7);
-            style = valeurInt(d, 12);
-            lo = valeurReel(d, 3);
-            hi = valeurReel(d, 5);
-            f = valeurReel(d, 4);
+            pps = valeurInt(d, AFF_POINTS);
+            scroll = valeurInt(d, AFF_DEFILEMENT);
+            style = valeurInt(d, AFF_STYLE_MODULE);
+            lo = valeurReel(d, AFF_YMIN);
+            hi = valeurReel(d, AFF_YMAX);
+            f = valeurReel(d, AFF_FACTEUR);
         });
-        ScriptedUser::Click(UIR, 5, 22);   // an edit: the whole panel applied
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_FAT_X);   // an edit: the whole panel applied
         sonde().puis([] { tracer(); });
         fermer();
         R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
@@ -406,15 +408,15 @@ TEST_F(Affichage, OutOfRangeBlockIsShownAndAppliedWithinLimits) {
         EXPECT_EQ(f, c.factorVu);
         EXPECT_EQ(R6tG.aff.pointsPerScreen, c.ppsVu);
         EXPECT_EQ(R6tG.aff.scrollMode, c.scrollVu);
-        EXPECT_EQ(R6tG.aff.lineStyle[5], c.styleVu);
+        EXPECT_EQ(R6tG.aff.lineStyle[R6T_SLOT_MODULE], c.styleVu);
         EXPECT_EQ(R6tG.aff.yMin, c.yMinVu);
         EXPECT_EQ(R6tG.aff.yMax, c.yMaxVu);
         EXPECT_EQ(R6tG.aff.factor, c.factorVu);
         // The charts took the settings and show the points plotted after.
-        EXPECT_EQ(attribut(FR6tG, 58, ATTR_POINTS_PER_SCREEN), c.ppsVu);
-        EXPECT_EQ(ymin(58), c.yMinVu);
-        EXPECT_EQ(ymax(58), c.yMaxVu);
-        std::vector<double> p = points(58);
+        EXPECT_EQ(attribut(FR6tG, IHM_VISU_X, ATTR_POINTS_PER_SCREEN), c.ppsVu);
+        EXPECT_EQ(ymin(IHM_VISU_X), c.yMinVu);
+        EXPECT_EQ(ymax(IHM_VISU_X), c.yMaxVu);
+        std::vector<double> p = points(IHM_VISU_X);
         ASSERT_FALSE(p.empty());
         EXPECT_NEAR(p.back(), 0.2, 1e-6);
     }
@@ -428,17 +430,17 @@ TEST_F(Affichage, LiveChartsScrollBehindTheDialog) {
     ASSERT_EQ(R6tG.measuring, 1);
     size_t n1 = 0, n2 = 0;
     std::vector<size_t> tous;
-    sonde().puis([&] { n1 = points(58).size(); });
+    sonde().puis([&] { n1 = points(IHM_VISU_X).size(); });
     ScriptedUser::Pause(20);
     sonde().puis([&] {
-        n2 = points(58).size();
+        n2 = points(IHM_VISU_X).size();
         for (int g : GRAPHES)
             tous.push_back(points(g).size());
         // The newest point of each chart is the last line read.
-        EXPECT_EQ(points(58).back(), double(R6tValG[0]));
-        EXPECT_EQ(points(57).back(), double(R6tValG[1]));
-        EXPECT_EQ(points(56).back(), double(R6tValG[2]));
-        EXPECT_EQ(points(55).back(), double(R6tValG[5]));
+        EXPECT_EQ(points(IHM_VISU_X).back(), double(R6tValG[R6T_SLOT_X]));
+        EXPECT_EQ(points(IHM_VISU_Y).back(), double(R6tValG[R6T_SLOT_Y]));
+        EXPECT_EQ(points(IHM_VISU_Z).back(), double(R6tValG[R6T_SLOT_Z]));
+        EXPECT_EQ(points(IHM_VISU_MODULE).back(), double(R6tValG[R6T_SLOT_MODULE]));
     });
     fermer();
     R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
@@ -450,9 +452,9 @@ TEST_F(Affichage, LiveChartsScrollBehindTheDialog) {
         EXPECT_EQ(t, n2);
 
     // Opened from the acquisition window, nothing is read.
-    sonde().puis([&] { n1 = points(58).size(); });
+    sonde().puis([&] { n1 = points(IHM_VISU_X).size(); });
     ScriptedUser::Pause(20);
-    sonde().puis([&] { n2 = points(58).size(); });
+    sonde().puis([&] { n2 = points(IHM_VISU_X).size(); });
     fermer();
     R6tParamAff(FR6tG, 114, 142, 0, &R6tG);
     EXPECT_EQ(n2, n1);
@@ -461,22 +463,22 @@ TEST_F(Affichage, LiveChartsScrollBehindTheDialog) {
 
 TEST_F(Affichage, DeviceViewWithoutAUnitShowsTheRecord) {
     R6tG.connected = 0;
-    R6tG.calibre = 2;
-    R6tG.mode = 3;
+    R6tG.calibre = R6T_CALIBRE_6G;
+    R6tG.mode = R6T_MODE_BIN;
     R6tG.frequency = 190;
     std::memcpy(R6tG.channels, "XY---XYZ", 8);   // no zero within the field
     int v[3] = {-1, -1, -1}, grise = -1, attente = -1;
     std::string canaux;
     sonde().puis([&] {
-        const int d = ScriptedUser::FindPanel(UIR, 12);
-        v[0] = valeurInt(d, 10);
-        v[1] = valeurInt(d, 8);
-        v[2] = valeurInt(d, 2);
-        canaux = valeurTexte(d, 11);
+        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_PARAM);
+        v[0] = valeurInt(d, PARAM_CALIBRE);
+        v[1] = valeurInt(d, PARAM_MODE);
+        v[2] = valeurInt(d, PARAM_FREQUENCE);
+        canaux = valeurTexte(d, PARAM_CANAUX);
         grise = attributPanneau(FR6tG, ATTR_DIMMED);
-        attente = ScriptedUser::FindPanel("FKorGen.uir", 4);
+        attente = ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT);
     });
-    ScriptedUser::Click(UIR, 12, 4);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PARAM, PARAM_FERMER);
     R6tAfficherParam(FR6tG);
     EXPECT_EQ(v[0], 2);
     EXPECT_EQ(v[1], 3);
@@ -485,7 +487,7 @@ TEST_F(Affichage, DeviceViewWithoutAUnitShowsTheRecord) {
     EXPECT_EQ(grise, 1);
     EXPECT_EQ(attente, 0);
     EXPECT_EQ(attributPanneau(FR6tG, ATTR_DIMMED), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(UIR, 12), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_PARAM), 0);
 }
 
 TEST_F(Affichage, DeviceViewReadsTheUnitsMenu) {
@@ -496,19 +498,19 @@ TEST_F(Affichage, DeviceViewReadsTheUnitsMenu) {
     o.channels = "X-Z-R";
     demarrerUnite(o);
     connecterUnite();
-    R6tG.calibre = 1;
-    R6tG.mode = 1;
+    R6tG.calibre = R6T_CALIBRE_1G5;
+    R6tG.mode = R6T_MODE_GRA;
     R6tG.frequency = 20;
     int v[3] = {-1, -1, -1};
     std::string canaux;
     sonde().puis([&] {
-        const int d = ScriptedUser::FindPanel(UIR, 12);
-        v[0] = valeurInt(d, 10);
-        v[1] = valeurInt(d, 8);
-        v[2] = valeurInt(d, 2);
-        canaux = valeurTexte(d, 11);
+        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_PARAM);
+        v[0] = valeurInt(d, PARAM_CALIBRE);
+        v[1] = valeurInt(d, PARAM_MODE);
+        v[2] = valeurInt(d, PARAM_FREQUENCE);
+        canaux = valeurTexte(d, PARAM_CANAUX);
     });
-    ScriptedUser::Click(UIR, 12, 4);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PARAM, PARAM_FERMER);
     R6tAfficherParam(FR6tG);
     EXPECT_EQ(aides::recu(*unite_), "M");
     EXPECT_EQ(v[0], 2);

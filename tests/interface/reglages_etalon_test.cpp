@@ -58,23 +58,23 @@ protected:
     // Reads the calibration warning while it is up, then presses its button.
     void lirePopup(Popup *p) {
         sonde().puis([p] {
-            int h = ScriptedUser::FindPanel(KOR_FICHIER, 3);
-            p->titre = valeurTexte(h, 8);
-            p->message = valeurTexte(h, 7);
-            p->bouton = libelle(h, 3);
+            int h = ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP);
+            p->titre = valeurTexte(h, KOR_POPUP_TITRE);
+            p->message = valeurTexte(h, KOR_POPUP_MESSAGE);
+            p->bouton = libelle(h, KOR_POPUP_OK);
         });
-        ScriptedUser::Click(KOR_FICHIER, 3, 3);
+        ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OK);
     }
 
     // Reads the wizard's panel as it stands.
     void lireEtape(Etape *e) {
         sonde().puis([e] {
-            int h = ScriptedUser::FindPanel(R6T_FICHIER_UIR, 8);
-            e->numero = valeurInt(h, 3);
-            e->consigne = valeurTexte(h, 7);
-            e->invite = libelle(h, 4);
-            e->valeurVisible = attribut(h, 4, ATTR_VISIBLE);
-            e->valeur = valeurInt(h, 4);
+            int h = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ASSISTANT);
+            e->numero = valeurInt(h, ASSISTANT_ETAPE);
+            e->consigne = valeurTexte(h, ASSISTANT_CONSIGNE);
+            e->invite = libelle(h, ASSISTANT_VALEUR);
+            e->valeurVisible = attribut(h, ASSISTANT_VALEUR, ATTR_VISIBLE);
+            e->valeur = valeurInt(h, ASSISTANT_VALEUR);
         });
     }
 
@@ -85,7 +85,7 @@ protected:
         for (int i = 0; i < etapes; ++i) {
             ScriptedUser::Pause(attente);
             lireEtape(&lu[size_t(i)]);
-            ScriptedUser::Click(R6T_FICHIER_UIR, 8, 2);
+            ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ASSISTANT, ASSISTANT_VALIDER);
         }
     }
 
@@ -120,7 +120,11 @@ TEST_F(Etalon, RangeCheckWarnsOnlyWhenTheRangeDiffers) {
     const struct {
         int calibre, calibre_etalonne;
         char attendu;
-    } cas[] = {{1, 0, 1}, {2, 1, 1}, {1, 2, 1}, {1, 1, 0}, {2, 2, 0}};
+    } cas[] = {{R6T_CALIBRE_1G5, R6T_CALIBRE_AUTRE, 1},
+               {R6T_CALIBRE_6G, R6T_CALIBRE_1G5, 1},
+               {R6T_CALIBRE_1G5, R6T_CALIBRE_6G, 1},
+               {R6T_CALIBRE_1G5, R6T_CALIBRE_1G5, 0},
+               {R6T_CALIBRE_6G, R6T_CALIBRE_6G, 0}};
     for (const auto &c : cas) {
         SCOPED_TRACE(std::to_string(c.calibre) + " / " + std::to_string(c.calibre_etalonne));
         R6tG.calibre = c.calibre;
@@ -135,7 +139,7 @@ TEST_F(Etalon, RangeCheckWarnsOnlyWhenTheRangeDiffers) {
             EXPECT_EQ(p.message, MESSAGE);
             EXPECT_EQ(p.bouton, "__OK");
         }
-        EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, 3), 0);
+        EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP), 0);
         EXPECT_EQ(R6tG.calibratedCalibre, c.calibre_etalonne);
     }
 }
@@ -148,20 +152,21 @@ TEST_F(Etalon, MenuShowsTheUnitsFreshRangeAndCalibration) {
     demarrerUnite(o);
     connecterUnite();
     // Stale values: the menu must show the unit's.
-    R6tG.calibre = 1;
+    R6tG.calibre = R6T_CALIBRE_1G5;
     std::memset(R6tG.calib, 0, sizeof R6tG.calib);
 
     int anneau = -1, valeurs[6] = {}, parentGrise = -1, attente = -1, actif = 0, menu = 0;
     sonde().puis([&] {
-        menu = ScriptedUser::FindPanel(R6T_FICHIER_UIR, 13);
-        anneau = valeurInt(menu, 10);
-        const int ids[6] = {11, 9, 6, 3, 5, 7};
+        menu = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON);
+        anneau = valeurInt(menu, ETALON_CALIBRE);
+        const int ids[6] = {ETALON_X_MILIEU, ETALON_X_LARGEUR, ETALON_Y_MILIEU, ETALON_Y_LARGEUR, ETALON_Z_MILIEU,
+                            ETALON_Z_LARGEUR};
         for (int i = 0; i < 6; ++i)
             valeurs[i] = valeurInt(menu, ids[i]);
         parentGrise = attributPanneau(parent_, ATTR_DIMMED);
-        attente = ScriptedUser::FindPanel(KOR_FICHIER, 4);
+        attente = ScriptedUser::FindPanel(KOR_FICHIER, KOR_WAIT);
     });
-    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 13);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_FERMER);
     EXPECT_EQ(R6tMenuEtalon(parent_), 0);
     actif = GetActivePanel();
 
@@ -171,7 +176,7 @@ TEST_F(Etalon, MenuShowsTheUnitsFreshRangeAndCalibration) {
     EXPECT_EQ(parentGrise, 1);
     EXPECT_EQ(attente, 0) << "the please-wait box is closed while the menu is up";
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 13), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON), 0);
     EXPECT_NE(actif, menu);
     EXPECT_EQ(aides::recu(*unite_), "M3x");
     EXPECT_EQ(R6tG.calibratedCalibre, 0);
@@ -180,19 +185,19 @@ TEST_F(Etalon, MenuShowsTheUnitsFreshRangeAndCalibration) {
 TEST_F(Etalon, RangeWrittenFromTheMenuBringsTheWarningBack) {
     demarrerUnite();
     connecterUnite();
-    R6tG.calibratedCalibre = 1;   // the unit's 1.5 g is calibrated
+    R6tG.calibratedCalibre = R6T_CALIBRE_1G5;   // the unit's 1.5 g is calibrated
 
     int menuGrise = -1, parentGrise = -1, actif = 0, menu = 0, largeur = -1;
     // To 6 g with the keyboard, then a reading after the write.
-    ScriptedUser::Type(R6T_FICHIER_UIR, 13, 10, "6");
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_CALIBRE, "6");
     sonde().puis([&] {
-        menu = ScriptedUser::FindPanel(R6T_FICHIER_UIR, 13);
+        menu = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON);
         menuGrise = attributPanneau(menu, ATTR_DIMMED);
         parentGrise = attributPanneau(parent_, ATTR_DIMMED);
         actif = GetActivePanel();
-        largeur = valeurInt(menu, 9);
+        largeur = valeurInt(menu, ETALON_X_LARGEUR);
     });
-    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 13);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_FERMER);
     EXPECT_EQ(R6tMenuEtalon(parent_), 0);
     EXPECT_EQ(unite_->calibre(), 2);
     EXPECT_EQ(R6tG.calibre, 2);
@@ -210,13 +215,13 @@ TEST_F(Etalon, RangeWrittenFromTheMenuBringsTheWarningBack) {
 
     // Back to 1.5 g: calibrated again.
     effacer();
-    ScriptedUser::Type(R6T_FICHIER_UIR, 13, 10, "1");
-    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 13);
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_CALIBRE, "1");
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_FERMER);
     EXPECT_EQ(R6tMenuEtalon(parent_), 0);
     EXPECT_EQ(unite_->calibre(), 1);
     EXPECT_EQ(aides::recu(*unite_), "M3x41");
     EXPECT_EQ(R6tCalibreModif(parent_), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, 3), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP), 0);
 }
 
 TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
@@ -225,12 +230,12 @@ TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
     ASSERT_EQ(R6tG.calibre, 1);
     ASSERT_EQ(R6tG.calibratedCalibre, 0);
 
-    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_LANCER);
     std::vector<Etape> lu;
     assistant(lu, 7, 6);
     EXPECT_EQ(R6tMenuEtalon(parent_), 1);
-    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 8), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 13), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ASSISTANT), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON), 0);
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 1) << "left dimmed for the caller's validation";
     EXPECT_EQ(R6tErreur(), 0);
     EXPECT_EQ(R6tG.calibratedCalibre, 1);
@@ -277,7 +282,7 @@ TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
     EXPECT_EQ(R6tCalibreModif(parent_), 0);
 
     // A later change of range brings it back.
-    R6tG.calibre = 2;
+    R6tG.calibre = R6T_CALIBRE_6G;
     Popup p;
     lirePopup(&p);
     EXPECT_EQ(R6tCalibreModif(parent_), 1);
@@ -286,13 +291,13 @@ TEST_F(Etalon, CompletedWizardMarksTheRangeAndLastsThroughTheFile) {
 TEST_F(Etalon, QuitFlagEndsTheWizardWithoutMarking) {
     demarrerUnite();
     connecterUnite();
-    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_LANCER);
     std::vector<Etape> lu;
     assistant(lu, 2, 0);
     sonde().puis([] { R6tQuitG = 1; });
     EXPECT_EQ(R6tMenuEtalon(parent_), 1);
     EXPECT_EQ(R6tG.calibratedCalibre, 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 8), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ASSISTANT), 0);
     EXPECT_EQ(espaces(), 3);   // the start and two validated steps
     EXPECT_EQ(lu[1].numero, 2);
 }
@@ -305,11 +310,11 @@ TEST_F(Etalon, UnitThatStopsAnsweringEndsTheWizardWithAnError) {
     o.stopAfterLines = 11 + 11 + 6 + 6 + 3 + 5;
     demarrerUnite(o);
     connecterUnite();
-    ScriptedUser::Click(R6T_FICHIER_UIR, 13, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_LANCER);
     EXPECT_EQ(R6tMenuEtalon(parent_), 1);
     EXPECT_EQ(R6tErreur(), R6T_ERR_COM);
     EXPECT_EQ(R6tG.calibratedCalibre, 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 8), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ASSISTANT), 0);
 }
 
 TEST_F(Etalon, PendingErrorEndsTheMenuAtOnce) {
@@ -318,7 +323,7 @@ TEST_F(Etalon, PendingErrorEndsTheMenuAtOnce) {
     R6tFormerErreur(R6T_ERR_IHM, "titre", "message");
     EXPECT_EQ(R6tMenuEtalon(parent_), 0);
     EXPECT_EQ(attributPanneau(parent_, ATTR_DIMMED), 0);
-    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 13), 0);
+    EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON), 0);
     EXPECT_EQ(R6tG.calibratedCalibre, 0);
 }
 
@@ -378,9 +383,9 @@ protected:
     // The warning, when it is up, is noted and answered, so that the run goes
     // on to its quit whatever the program does.
     static void noterAvertissement(int *vus) {
-        if (ScriptedUser::FindPanel(KOR_FICHIER, 3) > 0) {
+        if (ScriptedUser::FindPanel(KOR_FICHIER, KOR_POPUP) > 0) {
             ++*vus;
-            ScriptedUser::Click(KOR_FICHIER, 3, 3);
+            ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_OK);
         }
     }
 };
@@ -393,8 +398,8 @@ TEST_F(EtalonFenetre, WizardAt6gMarksRange2AndTheMeasureThenStarts) {
         int etalonne;        // the range calibrated before, in the configuration file
         bool parAnneau;      // 6 g chosen in the menu's range ring before the wizard
     } cas[] = {
-        {"unit at 6 g, never calibrated", 2, 0, false},
-        {"1.5 g calibrated, 6 g chosen in the menu", 1, 1, true},
+        {"unit at 6 g, never calibrated", R6T_CALIBRE_6G, R6T_CALIBRE_AUTRE, false},
+        {"1.5 g calibrated, 6 g chosen in the menu", R6T_CALIBRE_1G5, R6T_CALIBRE_1G5, true},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -417,30 +422,30 @@ TEST_F(EtalonFenetre, WizardAt6gMarksRange2AndTheMeasureThenStarts) {
         int enMesure = -1, interrupteur = -1;
         bool uniteMesure = false;
 
-        ScriptedUser::Click(R6T_FICHIER_UIR, 2, 3);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
         ihm::puis([&] {
             connecte = R6tG.connected;
             calibreLu = R6tG.calibre;
         });
-        ScriptedUser::Click(R6T_FICHIER_UIR, 1, 10);
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_BP_ETALON);
         if (c.parAnneau)
-            ScriptedUser::Type(R6T_FICHIER_UIR, 13, 10, "6");
-        ScriptedUser::Click(R6T_FICHIER_UIR, 13, 2);
+            ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_CALIBRE, "6");
+        ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ETALON, ETALON_LANCER);
         for (int etape = 1; etape <= 7; ++etape) {
             ScriptedUser::Pause(3);
-            ScriptedUser::Click(R6T_FICHIER_UIR, 8, 2);
+            ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ASSISTANT, ASSISTANT_VALIDER);
         }
         // After the wizard and the window's own range check; then the switch.
         ihm::puis([&] {
             calibre = R6tG.calibre;
             etalonne = R6tG.calibratedCalibre;
             noterAvertissement(&avertissements);
-            ScriptedUser::Click(R6T_FICHIER_UIR, 1, 8);
+            ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
             ScriptedUser::Pause(30);
             ihm::puis([&] {
                 enMesure = R6tG.measuring;
                 uniteMesure = unite.measuring();
-                interrupteur = ihm::valeurInt(FR6tG, 8);
+                interrupteur = ihm::valeurInt(FR6tG, IHM_INTER_MESURE);
                 noterAvertissement(&avertissements);
                 quitter();
             });

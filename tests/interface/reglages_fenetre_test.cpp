@@ -10,7 +10,10 @@ namespace {
 using namespace ihm;
 
 constexpr int PORT_UNITE = 5;
-const int GRISES[] = {26, 27, 31, 30, 32, 25, 9, 52, 53, 24, 8, 51, 10, 12, 13, 11, 14, 64};
+const int GRISES[] = {IHM_LIBELLE_LIAISON, IHM_LIBELLE_DUREE, IHM_LIBELLE_VERSION, IHM_LIBELLE_MS, IHM_CADRE_BOUTONS,
+                      IHM_CADRE_LIAISON, IHM_INTER_CONNEXION, IHM_VOYANT_CONNEXION, IHM_TXT_VERSION,
+                      IHM_LIBELLE_MESURES, IHM_INTER_MESURE, IHM_VOYANT_MESURE, IHM_BP_ETALON, IHM_BP_ACQUISITION,
+                      IHM_BP_AFFICHAGE, IHM_BP_EFFACER, IHM_BP_NOTICE, IHM_BP_QUITTER};
 
 size_t nbPoints(int chart) {
     std::vector<double> k, v;
@@ -30,7 +33,7 @@ protected:
         R6tConfigDefaut(&cfg);
         cfg.port = PORT_UNITE;
         cfg.autoConnect = 1;
-        cfg.calibratedCalibre = 1;
+        cfg.calibratedCalibre = R6T_CALIBRE_1G5;
         ecrireConfig(cfg);
     }
     PortsEssai ports_;
@@ -39,13 +42,13 @@ protected:
 
 TEST_F(DialogueAffichage, DisplaySettingsOverTheScrollingCharts) {
     size_t avant = 0;
-    ScriptedUser::Click(R6T_FICHIER_UIR, 2, 3);
-    ScriptedUser::Click(R6T_FICHIER_UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
     ScriptedUser::Pause(10);
-    ScriptedUser::Click(R6T_FICHIER_UIR, 1, 13);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_BP_AFFICHAGE);
     puis([&] {
         ASSERT_EQ(R6tG.measuring, 1);
-        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, 5);
+        const int d = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_AFF);
         ASSERT_GT(d, 0);
         int top = -1, left = -1;
         GetPanelAttribute(d, ATTR_TOP, &top);
@@ -54,28 +57,30 @@ TEST_F(DialogueAffichage, DisplaySettingsOverTheScrollingCharts) {
         EXPECT_EQ(left, 12);
         for (int id : GRISES)
             EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 1) << id;
-        EXPECT_EQ(attribut(d, 6, ATTR_DIMMED), 0);
-        avant = nbPoints(58);
+        EXPECT_EQ(attribut(d, AFF_POINTS, ATTR_DIMMED), 0);
+        avant = nbPoints(IHM_VISU_X);
     });
     ScriptedUser::Pause(20);
     puis([&] {
-        for (int g : {58, 57, 56, 55})
+        for (int g : {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE})
             EXPECT_GE(nbPoints(g), avant + 20) << "chart " << g << " scrolls behind the dialog";
     });
-    ScriptedUser::ChooseColour(R6T_FICHIER_UIR, 5, 20, 0xFF00FF);
+    ScriptedUser::ChooseColour(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_COL_X, 0xFF00FF);
     puis([&] {
         int c = -1;
-        GetTraceAttribute(FR6tG, 58, 1, ATTR_TRACE_COLOR, &c);
+        GetTraceAttribute(FR6tG, IHM_VISU_X, 1, ATTR_TRACE_COLOR, &c);
         EXPECT_EQ(c, 0xFF00FF);
     });
-    ScriptedUser::Click(R6T_FICHIER_UIR, 5, 2);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_OK);
     puis([&] {
-        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, 5), 0);
-        EXPECT_EQ(R6tG.aff.colour[0], 0xFF00FF);
+        EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_AFF), 0);
+        EXPECT_EQ(R6tG.aff.colour[R6T_SLOT_X], 0xFF00FF);
         // Ungreyed, then dimmed again as the state says (measuring).
-        for (int id : {26, 27, 9, 52, 53, 8, 12, 13, 11, 14, 64})
+        for (int id :
+             {IHM_LIBELLE_LIAISON, IHM_LIBELLE_DUREE, IHM_INTER_CONNEXION, IHM_VOYANT_CONNEXION, IHM_TXT_VERSION,
+              IHM_INTER_MESURE, IHM_BP_ACQUISITION, IHM_BP_AFFICHAGE, IHM_BP_EFFACER, IHM_BP_NOTICE, IHM_BP_QUITTER})
             EXPECT_EQ(attribut(FR6tG, id, ATTR_DIMMED), 0) << id;
-        EXPECT_EQ(attribut(FR6tG, 10, ATTR_DIMMED), 1);
+        EXPECT_EQ(attribut(FR6tG, IHM_BP_ETALON, ATTR_DIMMED), 1);
         // The value displays take the new colour.
         EXPECT_EQ(attribut(FR6tG, IHM_VALG[0], ATTR_TEXT_COLOR), 0xFF00FF);
         EXPECT_EQ(R6tG.measuring, 1);
@@ -86,7 +91,7 @@ TEST_F(DialogueAffichage, DisplaySettingsOverTheScrollingCharts) {
     // The edited block reaches the configuration file.
     R6tConfig cfg;
     ASSERT_TRUE(configLue(&cfg));
-    EXPECT_EQ(cfg.aff.colour[0], 0xFF00FF);
+    EXPECT_EQ(cfg.aff.colour[R6T_SLOT_X], 0xFF00FF);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "interface/R6tAccueil.h"
 #include "interface/R6tIhm.h"
+#include "interface/R6tPanneaux.h"
 #include "liaison.h"
 #include "platform/ui/numeric_probe.h"
 
@@ -15,10 +16,9 @@ namespace {
 using aides::Liaison;
 using aides::sonde;
 
-const char UIR[] = "FR6t_FR.uir";
-const int GRAPHES[4] = {58, 57, 56, 55};
+const int GRAPHES[4] = {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE};
 
-int dialogue() { return ScriptedUser::FindPanel(UIR, 5); }
+int dialogue() { return ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_AFF); }
 
 std::string affiche(int panel, int control) {
     std::string t;
@@ -41,7 +41,7 @@ protected:
         R6tEnregistrerRappels();
         R6tIhmEtatInitial();
         R6tVisuEtatInitial();
-        FR6tG = LoadPanel(0, UIR, 1);
+        FR6tG = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
         ASSERT_GT(FR6tG, 0) << GetUIErrorString(FR6tG);
         DisplayPanel(FR6tG);
         R6tG.connected = 1;
@@ -69,11 +69,11 @@ TEST_F(SaisieAffichage, VirguleDecimaleEtLimites) {
         const char *montre;
     };
     const Cas cas[] = {
-        {"Y min", 3, "-1,5", &R6tBlocAff::yMin, -1.5, "-1.50"},
-        {"Y max", 5, "2,5", &R6tBlocAff::yMax, 2.5, "2.50"},
-        {"factor", 4, "9,81", &R6tBlocAff::factor, 9.81, "9.81000"},
-        {"Y min below the field's minimum", 3, "-250", &R6tBlocAff::yMin, -100.0, "-100.00"},
-        {"Y min again", 3, "-1,25", &R6tBlocAff::yMin, -1.25, "-1.25"},
+        {"Y min", AFF_YMIN, "-1,5", &R6tBlocAff::yMin, -1.5, "-1.50"},
+        {"Y max", AFF_YMAX, "2,5", &R6tBlocAff::yMax, 2.5, "2.50"},
+        {"factor", AFF_FACTEUR, "9,81", &R6tBlocAff::factor, 9.81, "9.81000"},
+        {"Y min below the field's minimum", AFF_YMIN, "-250", &R6tBlocAff::yMin, -100.0, "-100.00"},
+        {"Y min again", AFF_YMIN, "-1,25", &R6tBlocAff::yMin, -1.25, "-1.25"},
     };
     struct Vu {
         std::string montre;
@@ -83,8 +83,8 @@ TEST_F(SaisieAffichage, VirguleDecimaleEtLimites) {
     for (size_t i = 0; i < vus.size(); ++i) {
         const Cas &c = cas[i];
         Vu *v = &vus[i];
-        ScriptedUser::Type(UIR, 5, c.champ, c.tape);
-        ScriptedUser::Key(UIR, 5, ScriptedUser::KEY_TAB);
+        ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, c.champ, c.tape);
+        ScriptedUser::Key(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, ScriptedUser::KEY_TAB);
         sonde().puis([v, &c] {
             v->montre = affiche(dialogue(), c.champ);
             v->bloc = R6tG.aff.*c.valeur;
@@ -92,17 +92,17 @@ TEST_F(SaisieAffichage, VirguleDecimaleEtLimites) {
         });
     }
     // Typed and OK clicked at once: the field is taken before OK reads the panel.
-    ScriptedUser::Type(UIR, 5, 5, "3,5");
-    ScriptedUser::Click(UIR, 5, 2);
+    ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_YMAX, "3,5");
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_AFF, AFF_OK);
     R6tParamAff(FR6tG, 114, 12, 1, &R6tG);
     for (size_t i = 0; i < vus.size(); ++i) {
         const Cas &c = cas[i];
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(vus[i].montre, c.montre);
         EXPECT_DOUBLE_EQ(vus[i].bloc, c.attendu) << "the edit callback read the number typed";
-        if (c.champ == 3) {
+        if (c.champ == AFF_YMIN) {
             EXPECT_DOUBLE_EQ(vus[i].lo, c.attendu) << "the charts' Y range follows at once";
-        } else if (c.champ == 5) {
+        } else if (c.champ == AFF_YMAX) {
             EXPECT_DOUBLE_EQ(vus[i].hi, c.attendu) << "the charts' Y range follows at once";
         }
     }

@@ -96,7 +96,7 @@ protected:
         l.surOctet('1', "1\r#R$");
         l.surOctet('S', "#R$");
         EXPECT_TRUE(ouvrirPort());
-        R6tG.mode = 3;
+        R6tG.mode = R6T_MODE_BIN;
         R6tComGoTo('1');
         EXPECT_EQ(R6tG.measuring, 1);
         const int calib[6] = {2048, 410, 2048, 410, 2048, 410};
@@ -310,7 +310,7 @@ protected:
     }
 
     // The frame counter's rank behind the time of measure i.
-    static long long rang(int i) { return std::llround(R6tMesuresG.val[7][i] * 190); }
+    static long long rang(int i) { return std::llround(R6tMesuresG.val[R6T_SLOT_TEMPS][i] * 190); }
 
     int parent_ = 0;
 };
@@ -328,7 +328,7 @@ TEST_F(RunTrames, TimeRunsOnAcrossTheCountersWrap) {
         lancer(o, 300);
         EXPECT_EQ(R6tErreur(), 0);
         ASSERT_EQ(R6tMesuresG.acq.count, 300);
-        const double *t = R6tMesuresG.val[7];
+        const double *t = R6tMesuresG.val[R6T_SLOT_TEMPS];
         EXPECT_GE(rang(0), 65500);
         for (int i = 0; i < 300; ++i) {
             ASSERT_EQ(t[i], rang(i) * (1.0 / 190)) << i;

@@ -7,8 +7,9 @@
 namespace ogltest {
 
 // The view's test panel, in the OpenGL tests' scratch directory (written at
-// the first call, the view's callbacks registered): panel 1, picture 7 of
-// 1000 x 740 (its refresh recorded), selector 6, controls 3 and 5.
+// the first call, the view's callbacks registered): panel 1, with the main
+// window's view controls at their ids: IHM_VUE_3D of 1000 x 740 (its refresh
+// recorded), IHM_VUE_SELECTEUR, IHM_VUE_INFO and IHM_VUE_CADRE.
 const char *uirVue();
 enum { PANNEAU_VUE = 1 };
 

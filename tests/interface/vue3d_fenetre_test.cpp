@@ -44,7 +44,7 @@ protected:
         R6tConfigDefaut(&cfg);
         cfg.port = PORT_UNITE;
         cfg.autoConnect = 1;
-        cfg.calibratedCalibre = 1;   // the unit's range is calibrated: measuring is allowed
+        cfg.calibratedCalibre = R6T_CALIBRE_1G5;   // the unit's range is calibrated: measuring is allowed
         ecrireConfig(cfg);
     }
     void TearDown() override {
@@ -59,12 +59,12 @@ TEST_F(VueFenetre, RodsFollowTheUnitWhileItMeasures) {
     ASSERT_EQ(OGLAvailable(), 1);
     std::vector<Trame> trames;
     int avant = 0;
-    ScriptedUser::Click(R6T_FICHIER_UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     puis([&] {
         ASSERT_EQ(R6tG.connected, 1);
-        EXPECT_EQ(attribut(FR6tG, 7, ATTR_VISIBLE), 1);
+        EXPECT_EQ(attribut(FR6tG, IHM_VUE_3D, ATTR_VISIBLE), 1);
         int montre = 0;
-        EXPECT_EQ(OGLGetCtrlAttribute(FR6tG, 7, OGLATTR_DRAWING_VISIBLE, &montre), 0);
+        EXPECT_EQ(OGLGetCtrlAttribute(FR6tG, IHM_VUE_3D, OGLATTR_DRAWING_VISIBLE, &montre), 0);
         EXPECT_EQ(montre, 1);
         // Connected, not measuring: the housing, no rod.
         ASSERT_GT(ogltest::rafraichissements(), 0);
@@ -73,7 +73,7 @@ TEST_F(VueFenetre, RodsFollowTheUnitWhileItMeasures) {
         EXPECT_EQ(ogltest::teinte(t.pixelDe(-0.06, 0.15, 0.2)), ogltest::GRIS);
         avant = ogltest::rafraichissements();
     });
-    ScriptedUser::Click(R6T_FICHIER_UIR, 1, 8);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_INTER_MESURE);
     for (int i = 0; i < 4; ++i) {
         ScriptedUser::Pause(15);
         puis([&] {
@@ -112,33 +112,34 @@ TEST_F(VueFenetre, RodsFollowTheUnitWhileItMeasures) {
 }
 
 // The view hides while the display-settings dialog is over the window and
-// follows control 7 when the window is resized (splitters 2 and 65).
+// follows IHM_VUE_3D when the window is resized (splitters IHM_SEP_VERTICAL
+// and IHM_SEP_HORIZONTAL).
 TEST_F(VueFenetre, ViewHidesAroundADialogAndFollowsTheWindowsSize) {
     ASSERT_EQ(OGLAvailable(), 1);
     int largeur = 0;
-    ScriptedUser::Click(R6T_FICHIER_UIR, 2, 3);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ACCUEIL, ACCUEIL_DEMARRER);
     puis([&] {
         ASSERT_EQ(R6tG.connected, 1);
         largeur = ogltest::derniereTrame().largeur;
         EXPECT_GT(largeur, 100);
     });
-    ScriptedUser::Click(R6T_FICHIER_UIR, 1, 64);   // quit: the confirmation is a dialog
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, IHM_BP_QUITTER);   // quit: the confirmation is a dialog
     puis([&] {
         int montre = -1;
-        OGLGetCtrlAttribute(FR6tG, 7, OGLATTR_DRAWING_VISIBLE, &montre);
+        OGLGetCtrlAttribute(FR6tG, IHM_VUE_3D, OGLATTR_DRAWING_VISIBLE, &montre);
         EXPECT_EQ(montre, 0);
     });
-    ScriptedUser::Click(KOR_FICHIER, 3, 2);    // no
+    ScriptedUser::Click(KOR_FICHIER, KOR_POPUP, KOR_POPUP_NON);   // no
     puis([&] {
         int montre = -1;
-        OGLGetCtrlAttribute(FR6tG, 7, OGLATTR_DRAWING_VISIBLE, &montre);
+        OGLGetCtrlAttribute(FR6tG, IHM_VUE_3D, OGLATTR_DRAWING_VISIBLE, &montre);
         EXPECT_EQ(montre, 1);
     });
-    ScriptedUser::Resize(R6T_FICHIER_UIR, 1, 900, 1200);
+    ScriptedUser::Resize(R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL, 900, 1200);
     ScriptedUser::Pause(20);
     puis([&] {
         R6t3dDessiner();
-        const int w = attribut(FR6tG, 7, ATTR_WIDTH), h = attribut(FR6tG, 7, ATTR_HEIGHT);
+        const int w = attribut(FR6tG, IHM_VUE_3D, ATTR_WIDTH), h = attribut(FR6tG, IHM_VUE_3D, ATTR_HEIGHT);
         const Trame &t = ogltest::derniereTrame();
         // The frame fills the control inside its frame.
         EXPECT_EQ(t.largeur, w - 2);

@@ -3,6 +3,7 @@
 #include "interface/R6tCom.h"
 #include "interface/R6tGere.h"
 #include "interface/R6tOgl.h"
+#include "interface/R6tPanneaux.h"
 #include "vue3d.h"
 #include "platform/ogl/ogl.h"
 #include "platform/ui/ui.h"
@@ -43,7 +44,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(OGLAvailable(), 1);
         R6tConfigDefaut(&R6tG);
-        R6tG.calibre = 1;
+        R6tG.calibre = R6T_CALIBRE_1G5;
         R6tInitEchelle(&R6tG);   // -2 to 2 g
         R6tG.measuring = 0;
         std::memset(R6tValG, 0, sizeof R6tValG);
@@ -73,8 +74,8 @@ protected:
         }
     }
     void choisirVue(int v) {
-        ASSERT_EQ(SetCtrlVal(p_, 6, v), 0);
-        FR6tBpVue3d(p_, 6, EVENT_COMMIT, nullptr, 0, 0);
+        ASSERT_EQ(SetCtrlVal(p_, IHM_VUE_SELECTEUR, v), 0);
+        FR6tBpVue3d(p_, IHM_VUE_SELECTEUR, EVENT_COMMIT, nullptr, 0, 0);
     }
     const Trame &dessiner() {
         const int avant = rafraichissements();
@@ -84,12 +85,12 @@ protected:
     }
     double attrD(int a) {
         double d = -1;
-        EXPECT_EQ(OGLGetCtrlAttribute(p_, 7, a, &d), 0);
+        EXPECT_EQ(OGLGetCtrlAttribute(p_, IHM_VUE_3D, a, &d), 0);
         return d;
     }
     int attrI(int a) {
         int i = -1;
-        EXPECT_EQ(OGLGetCtrlAttribute(p_, 7, a, &i), 0);
+        EXPECT_EQ(OGLGetCtrlAttribute(p_, IHM_VUE_3D, a, &i), 0);
         return i;
     }
     int compter(const Trame &t, Teinte te) {
@@ -109,7 +110,7 @@ TEST_F(OglVue, WithoutSettingsFileTheDefaultsReachTheControl) {
         SCOPED_TRACE(n);
         OglParamLum lum;
         std::memset(&lum, 0x5A, sizeof lum);
-        OglRecupFenLum(p_, 7, &lum, n);
+        OglRecupFenLum(p_, IHM_VUE_3D, &lum, n);
         EXPECT_EQ(lum.couleur, 0xC0C0C0);
         EXPECT_EQ(lum.angle1, angles[n - 1][0]);
         EXPECT_EQ(lum.angle2, angles[n - 1][1]);
@@ -125,7 +126,7 @@ TEST_F(OglVue, WithoutSettingsFileTheDefaultsReachTheControl) {
     }
     OglParamVue vue;
     std::memset(&vue, 0, sizeof vue);
-    OglRecupFenVue(p_, 7, &vue);
+    OglRecupFenVue(p_, IHM_VUE_3D, &vue);
     EXPECT_EQ(vue.angle1, -125.0);
     EXPECT_EQ(vue.angle2, 45.0);
     EXPECT_EQ(vue.distance, 2.0);   // the display range's maximum
@@ -175,7 +176,7 @@ TEST_F(OglVue, SettingsFileIsReadFieldByFieldAndAShortOneFillsOnlyItsFirstBytes)
     EXPECT_EQ(p->vue.couleurVue, 0x445566);
     EXPECT_EQ(p->vue.distanceAxes, 3.25);
     OglParamLum lum;
-    OglRecupFenLum(p_, 7, &lum, 4);
+    OglRecupFenLum(p_, IHM_VUE_3D, &lum, 4);
     EXPECT_EQ(lum.couleur, 0x010203 * 4);
     EXPECT_EQ(lum.angle1, 13.0);
     EXPECT_EQ(lum.a10060, 0.5);
@@ -278,7 +279,7 @@ TEST_F(OglVue, AnySettingsFileGivesADrawableView) {
 TEST_F(OglVue, ApplyFollowsTheDisplayRange) {
     ouvrir();
     EXPECT_EQ(attrD(OGLATTR_VIEW_DISTANCE), 2.0);
-    R6tG.calibre = 2;
+    R6tG.calibre = R6T_CALIBRE_6G;
     R6tInitEchelle(&R6tG);   // -7 to 7 g
     R6t3dInit(1, 1);
     EXPECT_EQ(attrD(OGLATTR_VIEW_DISTANCE), 7.0);
@@ -302,7 +303,7 @@ TEST_F(OglVue, NotConnectedHidesTheViewsControlsAndTheDrawing) {
         GetCtrlAttribute(p_, c, ATTR_VISIBLE, &v);
         EXPECT_EQ(v, 0) << c;
     }
-    GetCtrlAttribute(p_, 5, ATTR_DIMMED, &v);
+    GetCtrlAttribute(p_, IHM_VUE_CADRE, ATTR_DIMMED, &v);
     EXPECT_EQ(v, 1);
     EXPECT_EQ(attrI(OGLATTR_DRAWING_VISIBLE), 0);
     R6t3dInit(1, 1);
@@ -310,11 +311,11 @@ TEST_F(OglVue, NotConnectedHidesTheViewsControlsAndTheDrawing) {
         GetCtrlAttribute(p_, c, ATTR_VISIBLE, &v);
         EXPECT_EQ(v, 1) << c;
     }
-    GetCtrlAttribute(p_, 5, ATTR_DIMMED, &v);
+    GetCtrlAttribute(p_, IHM_VUE_CADRE, ATTR_DIMMED, &v);
     EXPECT_EQ(v, 0);
-    GetCtrlAttribute(p_, 6, ATTR_TEXT_COLOR, &v);
-    EXPECT_EQ(v, R6tG.aff.colour[7]);
-    GetCtrlAttribute(p_, 7, ATTR_FRAME_COLOR, &v);
+    GetCtrlAttribute(p_, IHM_VUE_SELECTEUR, ATTR_TEXT_COLOR, &v);
+    EXPECT_EQ(v, R6tG.aff.colour[R6T_SLOT_TEMPS]);
+    GetCtrlAttribute(p_, IHM_VUE_3D, ATTR_FRAME_COLOR, &v);
     EXPECT_EQ(v, R6tG.aff.plotBg);
     EXPECT_EQ(attrI(OGLATTR_DRAWING_VISIBLE), 1);
     // Shown and hidden for the main panel only.
@@ -343,9 +344,9 @@ struct Sonde {
 TEST_F(OglVue, RodsFollowTheLastMeasurement) {
     ouvrir();
     R6tG.measuring = 1;
-    R6tValG[0] = 1.0f;
-    R6tValG[1] = -0.5f;
-    R6tValG[2] = 0.0f;
+    R6tValG[R6T_SLOT_X] = 1.0f;
+    R6tValG[R6T_SLOT_Y] = -0.5f;
+    R6tValG[R6T_SLOT_Z] = 0.0f;
     choisirVue(3);
     const Trame &t = derniereTrame();
     const Sonde sondes[] = {
@@ -412,7 +413,7 @@ TEST_F(OglVue, SelectorChoosesTheAxisViewsAndAnApplyReturnsToTheFreeView) {
     // An apply returns to the free view and sets the selector back.
     R6t3dInit(1, 1);
     int v = -1;
-    GetCtrlVal(p_, 6, &v);
+    GetCtrlVal(p_, IHM_VUE_SELECTEUR, &v);
     EXPECT_EQ(v, 0);
     EXPECT_EQ(attrD(OGLATTR_VIEW_ANGLE_1), -125.0);
     EXPECT_EQ(attrD(OGLATTR_VIEW_DISTANCE), 2.0);
@@ -435,8 +436,8 @@ TEST_F(OglVue, FontListsAreMadeOnceForTheView) {
     R6t3dVisible(p_, 0);
     passes(5);
     R6t3dVisible(p_, 1);
-    SetCtrlAttribute(p_, 7, ATTR_WIDTH, 800);
-    SetCtrlAttribute(p_, 7, ATTR_LEFT, 100);
+    SetCtrlAttribute(p_, IHM_VUE_3D, ATTR_WIDTH, 800);
+    SetCtrlAttribute(p_, IHM_VUE_3D, ATTR_LEFT, 100);
     passes(10);
     const Trame &t = dessiner();
     EXPECT_EQ(t.listes, listes);
@@ -463,13 +464,13 @@ TEST_F(OglVue, BlocksRoundTripThroughTheControl) {
     vue.centreY = 0.2;
     vue.centreZ = 0.3;
     OglParamVue envoye = vue;
-    OglInitFenVue(p_, 7, &vue);
+    OglInitFenVue(p_, IHM_VUE_3D, &vue);
     EXPECT_EQ(attrI(10005), 0);
     OglParamVue lu;
     std::memset(&lu, 0, sizeof lu);
     lu.distanceAxes = -1.0;
     lu.reserve36[3] = 1234;
-    OglRecupFenVue(p_, 7, &lu);
+    OglRecupFenVue(p_, IHM_VUE_3D, &lu);
     EXPECT_EQ(lu.a10031, envoye.a10031);
     EXPECT_EQ(lu.a10030, envoye.a10030);
     EXPECT_EQ(lu.a10035, envoye.a10035);
@@ -498,14 +499,14 @@ TEST_F(OglVue, BlocksRoundTripThroughTheControl) {
     lum.couleur = 0x00FF7F;
     lum.a10062 = 9;
     lum.a10061 = 0.375;
-    OglInitFenLum(p_, 7, &lum, 3);
+    OglInitFenLum(p_, IHM_VUE_3D, &lum, 3);
     EXPECT_EQ(attrI(OGLATTR_LIGHT_SELECT), 3);
     OglParamLum l3, l2;
     std::memset(&l3, 0, sizeof l3);
     std::memset(&l2, 0, sizeof l2);
     l3.reserve20[0] = 55;
-    OglRecupFenLum(p_, 7, &l3, 3);
-    OglRecupFenLum(p_, 7, &l2, 2);
+    OglRecupFenLum(p_, IHM_VUE_3D, &l3, 3);
+    OglRecupFenLum(p_, IHM_VUE_3D, &l2, 2);
     EXPECT_EQ(attrI(OGLATTR_LIGHT_SELECT), 2);
     EXPECT_EQ(l3.angle1, 5.0);
     EXPECT_EQ(l3.angle2, 6.0);
