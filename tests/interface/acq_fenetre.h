@@ -117,10 +117,7 @@ protected:
         DisplayPanel(FR6tG);
     }
     void TearDown() override {
-        EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(sonde().restantes(), 0);
-        ScriptedUser::Reset();
-        sonde().vider();
+        aides::finEtapes();
         DiscardPanel(FR6tG);
         FR6tG = -1;
         R6tQuitG = 0;

@@ -70,11 +70,8 @@ protected:
         SetPanelAttribute(parent_, ATTR_DIMMED, 1);
     }
     void TearDown() override {
-        EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(sonde().restantes(), 0);
         EXPECT_EQ(dialogue(), 0) << "the dialog's panel is discarded";
-        ScriptedUser::Reset();
-        sonde().vider();
+        aides::finEtapes();
         DiscardPanel(parent_);
         R6tMesuresG.acq.frequency = frequence_;
         R6tQuitG = 0;

@@ -85,10 +85,7 @@ protected:
     void TearDown() override {
         if (parent_ <= 0)
             return;
-        EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(sonde().restantes(), 0);
-        ScriptedUser::Reset();
-        sonde().vider();
+        aides::finEtapes();
         DiscardPanel(parent_);
         R6tG = config_;
         R6tQuitG = 0;

@@ -229,4 +229,13 @@ private:
     std::vector<BoiteErreur> lues_;
 };
 
+// End of a test that queued panels for the scripted user and probe steps:
+// each was used; both queues are empty for the next test.
+inline void finEtapes() {
+    EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
+    EXPECT_EQ(sonde().restantes(), 0) << "a probe step did not run";
+    ScriptedUser::Reset();
+    sonde().vider();
+}
+
 }  // namespace aides

@@ -33,6 +33,9 @@
 
 namespace ihm {
 
+// The COM port of the unit the tests plug in.
+constexpr int PORT_UNITE = 5;
+
 // The unit has taken the stop the program sent: no reply tells when, so it
 // is waited for (a guard of 30 s against a hang only).
 inline bool arretee(const r6tsim::Unit &u) {
@@ -129,6 +132,16 @@ protected:
         uint8_t o[R6T_CONFIG_SIZE];
         R6tConfigVersOctets(&cfg, o);
         ASSERT_TRUE(aides::ecrireFichier(fichierConfig(), std::vector<uint8_t>(o, o + sizeof o)));
+    }
+    // A configuration that connects at start on the unit's port, the range
+    // `etalonne` calibrated (measuring is then allowed).
+    void ecrireConfigConnexion(int etalonne) {
+        R6tConfig cfg{};
+        R6tConfigDefaut(&cfg);
+        cfg.port = PORT_UNITE;
+        cfg.autoConnect = 1;
+        cfg.calibratedCalibre = etalonne;
+        ecrireConfig(cfg);
     }
     // Runs the program from its start panel on; the start button is clicked.
     int lancer() {

@@ -9,8 +9,6 @@ namespace {
 
 using namespace ihm;
 
-constexpr int PORT_UNITE = 5;
-
 struct CasPanne {
     const char *nom;
     int lignes;          // lines sent before it falls silent (-1: never)
@@ -24,12 +22,7 @@ class Panne : public Programme, public ::testing::WithParamInterface<CasPanne> {
 protected:
     void SetUp() override {
         Programme::SetUp();
-        R6tConfig cfg{};
-        R6tConfigDefaut(&cfg);
-        cfg.port = PORT_UNITE;
-        cfg.autoConnect = 1;
-        cfg.calibratedCalibre = R6T_CALIBRE_1G5;   // the unit's range is calibrated: measuring is allowed
-        ecrireConfig(cfg);
+        ecrireConfigConnexion(R6T_CALIBRE_1G5);
     }
     PortsEssai ports_;
 };

@@ -19,7 +19,6 @@ namespace {
 
 using namespace ihm;
 
-constexpr int PORT_UNITE = 5;
 constexpr int PORT_OCCUPE = 9;
 
 std::vector<double> points(int chart) {

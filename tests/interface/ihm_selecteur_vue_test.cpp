@@ -13,8 +13,6 @@ namespace {
 
 using namespace ihm;
 
-constexpr int PORT_UNITE = 5;
-
 bool xdotoolPresent() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
 
 int valeurSelecteur() {

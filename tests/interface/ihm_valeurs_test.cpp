@@ -15,8 +15,6 @@ namespace {
 
 using namespace ihm;
 
-constexpr int PORT_UNITE = 5;
-
 // Answers the menu bytes of a connection with fixed replies (already at the
 // live-display settings, threshold already at 6000 mV), and while measuring
 // sends the chosen line twenty times a second.
@@ -73,12 +71,7 @@ class Valeurs : public Programme {
 protected:
     void SetUp() override {
         Programme::SetUp();
-        R6tConfig cfg{};
-        R6tConfigDefaut(&cfg);
-        cfg.port = PORT_UNITE;
-        cfg.autoConnect = 1;
-        cfg.calibratedCalibre = R6T_CALIBRE_1G5;   // the unit's range is calibrated: measuring is allowed
-        ecrireConfig(cfg);
+        ecrireConfigConnexion(R6T_CALIBRE_1G5);
     }
     PortsEssai ports_;
 };

@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "interface/R6tAccueil.h"
-#include "interface/R6tIhm.h"
-#include "interface/R6tPanneaux.h"
-#include "liaison.h"
 #include "platform/ui/ui_probe.h"
+#include "reglages_affichage.h"
 #include "support/KorGenPanneaux.h"
 
 namespace {
 
-using aides::Liaison;
 using aides::attribut;
 using aides::attributPanneau;
 using aides::libelle;
@@ -25,8 +21,9 @@ using aides::valeurReel;
 using aides::valeurInt;
 using aides::valeurTexte;
 using aides::sonde;
+using reglages::GRAPHES;
+using reglages::dialogue;
 
-const int GRAPHES[4] = {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE};
 
 std::vector<double> points(int chart) {
     std::vector<double> k, v;
@@ -52,37 +49,8 @@ int trace(int chart, int attribute) {
     return v;
 }
 
-// The dialog's panel while it is up.
-int dialogue() { return ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_AFF); }
-
-class Affichage : public Liaison {
+class Affichage : public reglages::PanneauEnDirect {
 protected:
-    void SetUp() override {
-        Liaison::SetUp();
-        ScriptedUser::Reset();
-        sonde().vider();
-        R6tQuitG = 0;
-        R6tEnregistrerRappels();
-        R6tIhmEtatInitial();
-        R6tVisuEtatInitial();
-        FR6tG = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
-        ASSERT_GT(FR6tG, 0) << GetUIErrorString(FR6tG);
-        DisplayPanel(FR6tG);
-        // Connected without a port: the charts are live, nothing is read.
-        R6tG.connected = 1;
-        R6tVisuInit(1);
-    }
-    void TearDown() override {
-        EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(sonde().restantes(), 0);
-        ScriptedUser::Reset();
-        sonde().vider();
-        DiscardPanel(FR6tG);
-        FR6tG = 0;
-        R6tQuitG = 0;
-        Liaison::TearDown();
-    }
-
     // Three points on each chart.
     static void tracer() {
         for (int i = 0; i < 3; ++i) {

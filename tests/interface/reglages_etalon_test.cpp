@@ -45,10 +45,7 @@ protected:
         FR6tG = parent_;
     }
     void TearDown() override {
-        EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(sonde().restantes(), 0);
-        ScriptedUser::Reset();
-        sonde().vider();
+        aides::finEtapes();
         DiscardPanel(parent_);
         FR6tG = 0;
         R6tQuitG = 0;
@@ -391,7 +388,6 @@ protected:
 };
 
 TEST_F(EtalonFenetre, WizardAt6gMarksRange2AndTheMeasureThenStarts) {
-    constexpr int PORT_UNITE = 5;
     const struct {
         const char *nom;
         int calibreUnite;    // the unit's range at connection
@@ -409,13 +405,8 @@ TEST_F(EtalonFenetre, WizardAt6gMarksRange2AndTheMeasureThenStarts) {
         o.calibre = c.calibreUnite;
         r6tsim::Unit unite(o);
         ASSERT_TRUE(unite.start());
-        ports.brancher(PORT_UNITE, unite.slavePath());
-        R6tConfig cfg{};
-        R6tConfigDefaut(&cfg);
-        cfg.port = PORT_UNITE;
-        cfg.autoConnect = 1;
-        cfg.calibratedCalibre = c.etalonne;
-        ecrireConfig(cfg);
+        ports.brancher(ihm::PORT_UNITE, unite.slavePath());
+        ecrireConfigConnexion(c.etalonne);
 
         int connecte = -1, calibreLu = -1;
         int calibre = -1, etalonne = -1, avertissements = 0;

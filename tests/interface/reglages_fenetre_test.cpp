@@ -9,7 +9,6 @@ namespace {
 
 using namespace ihm;
 
-constexpr int PORT_UNITE = 5;
 const int GRISES[] = {IHM_LIBELLE_LIAISON, IHM_LIBELLE_DUREE, IHM_LIBELLE_VERSION, IHM_LIBELLE_MS, IHM_CADRE_BOUTONS,
                       IHM_CADRE_LIAISON, IHM_INTER_CONNEXION, IHM_VOYANT_CONNEXION, IHM_TXT_VERSION,
                       IHM_LIBELLE_MESURES, IHM_INTER_MESURE, IHM_VOYANT_MESURE, IHM_BP_ETALON, IHM_BP_ACQUISITION,
@@ -28,13 +27,7 @@ protected:
         R6tEnregistrerRappels();
         ASSERT_TRUE(unite_.start());
         ports_.brancher(PORT_UNITE, unite_.slavePath());
-        // A calibrated unit that the program connects to at start.
-        R6tConfig cfg{};
-        R6tConfigDefaut(&cfg);
-        cfg.port = PORT_UNITE;
-        cfg.autoConnect = 1;
-        cfg.calibratedCalibre = R6T_CALIBRE_1G5;
-        ecrireConfig(cfg);
+        ecrireConfigConnexion(R6T_CALIBRE_1G5);
     }
     PortsEssai ports_;
     r6tsim::Unit unite_;

@@ -5,20 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "interface/R6tAccueil.h"
-#include "interface/R6tIhm.h"
-#include "interface/R6tPanneaux.h"
-#include "liaison.h"
 #include "platform/ui/numeric_probe.h"
+#include "reglages_affichage.h"
 
 namespace {
 
-using aides::Liaison;
 using aides::sonde;
-
-const int GRAPHES[4] = {IHM_VISU_X, IHM_VISU_Y, IHM_VISU_Z, IHM_VISU_MODULE};
-
-int dialogue() { return ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_AFF); }
+using reglages::GRAPHES;
+using reglages::dialogue;
 
 std::string affiche(int panel, int control) {
     std::string t;
@@ -31,33 +25,7 @@ void echelle(int chart, double *lo, double *hi) {
     GetAxisScalingMode(FR6tG, chart, VAL_LEFT_YAXIS, &mode, lo, hi);
 }
 
-class SaisieAffichage : public Liaison {
-protected:
-    void SetUp() override {
-        Liaison::SetUp();
-        ScriptedUser::Reset();
-        sonde().vider();
-        R6tQuitG = 0;
-        R6tEnregistrerRappels();
-        R6tIhmEtatInitial();
-        R6tVisuEtatInitial();
-        FR6tG = LoadPanel(0, R6T_FICHIER_UIR, R6T_PANNEAU_PRINCIPAL);
-        ASSERT_GT(FR6tG, 0) << GetUIErrorString(FR6tG);
-        DisplayPanel(FR6tG);
-        R6tG.connected = 1;
-        R6tVisuInit(1);
-    }
-    void TearDown() override {
-        EXPECT_EQ(ScriptedUser::Pending(), 0) << "a panel that was expected did not show";
-        EXPECT_EQ(sonde().restantes(), 0);
-        ScriptedUser::Reset();
-        sonde().vider();
-        DiscardPanel(FR6tG);
-        FR6tG = 0;
-        R6tQuitG = 0;
-        Liaison::TearDown();
-    }
-};
+class SaisieAffichage : public reglages::PanneauEnDirect {};
 
 TEST_F(SaisieAffichage, VirguleDecimaleEtLimites) {
     struct Cas {

@@ -16,8 +16,6 @@ namespace {
 using namespace ihm;
 using ogltest::Trame;
 
-constexpr int PORT_UNITE = 5;
-
 // Pixels of the colour around the window position of a scene point.
 int autour(const Trame &t, double x, double y, double z, ogltest::Teinte te, int r = 2) {
     GLdouble wx, wy, wz;
@@ -39,13 +37,7 @@ protected:
         // The program's own callbacks, the view's refresh recorded.
         R6tEnregistrerRappels();
         RegisterCtrlCallback("FR6tGestion3d", ogltest::essaiGestion3d);
-        // A configuration that connects at start on the unit's port.
-        R6tConfig cfg{};
-        R6tConfigDefaut(&cfg);
-        cfg.port = PORT_UNITE;
-        cfg.autoConnect = 1;
-        cfg.calibratedCalibre = R6T_CALIBRE_1G5;   // the unit's range is calibrated: measuring is allowed
-        ecrireConfig(cfg);
+        ecrireConfigConnexion(R6T_CALIBRE_1G5);
     }
     void TearDown() override {
         RegisterCtrlCallback("FR6tGestion3d", FR6tGestion3d);
