@@ -163,6 +163,15 @@ protected:
         link->send("M");
         return link->lines(11);
     }
+    // Starts the binary stream: '1' echoed and acknowledged, then 'S'
+    // acknowledged; the frames follow.
+    void startFrames() {
+        link->send("1");
+        ASSERT_EQ("1", link->line());
+        ASSERT_EQ("#R$", link->bytes(3));
+        link->send("S");
+        ASSERT_EQ("#R$", link->bytes(3));
+    }
     // Waits until the unit has taken the bytes sent so far and written what
     // it answered to them.
     void settle(size_t receivedCount) {
@@ -530,11 +539,7 @@ TEST_F(SimTest, BinaryFramesCarryTheActiveAxes) {
         int calib[6] = {10000, 1000, 30000, 1000, 50000, 1000};
         std::copy(calib, calib + 6, o.calib);
         start(o);
-        link->send("1");
-        EXPECT_EQ("1", link->line());
-        EXPECT_EQ("#R$", link->bytes(3));
-        link->send("S");
-        EXPECT_EQ("#R$", link->bytes(3));
+        ASSERT_NO_FATAL_FAILURE(startFrames());
         const size_t size = 2 * c.axes.size() + 5;
         for (int k = 0; k < 40; ++k) {
             std::string f = link->bytes(size);
@@ -575,11 +580,7 @@ TEST_F(SimTest, FastFramesRunTheCounterAroundItsRange) {
     o.frequency = 1;
     o.fastFrames = true;
     start(o);
-    link->send("1");
-    ASSERT_EQ("1", link->line());
-    ASSERT_EQ("#R$", link->bytes(3));
-    link->send("S");
-    ASSERT_EQ("#R$", link->bytes(3));
+    ASSERT_NO_FATAL_FAILURE(startFrames());
     // At 1 Hz this would take most of a day.
     int expected = 0;
     for (int k = 0; k < 70000; ++k) {
@@ -706,11 +707,7 @@ TEST_F(SimTest, BadFramesHaveAWrongHeaderAndTheRightLength) {
     o.frequency = 350;
     o.badFrameEvery = 3;
     start(o);
-    link->send("1");
-    ASSERT_EQ("1", link->line());
-    ASSERT_EQ("#R$", link->bytes(3));
-    link->send("S");
-    ASSERT_EQ("#R$", link->bytes(3));
+    ASSERT_NO_FATAL_FAILURE(startFrames());
     bool firstWrong = false, secondWrong = false;
     for (int k = 1; k <= 30; ++k) {
         std::string f = link->bytes(11);
@@ -773,11 +770,7 @@ TEST_F(SimTest, HangsUpOnceTheReaderTookItsLastFrame) {
     o.channels = "X----";
     o.hangUpAfterFrames = 5;
     start(o);
-    link->send("1");
-    EXPECT_EQ("1", link->line());
-    EXPECT_EQ("#R$", link->bytes(3));
-    link->send("S");
-    EXPECT_EQ("#R$", link->bytes(3));
+    ASSERT_NO_FATAL_FAILURE(startFrames());
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
         std::string f = link->bytes(7);
