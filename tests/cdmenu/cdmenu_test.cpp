@@ -7,6 +7,7 @@
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -106,8 +107,10 @@ std::vector<std::string> viewerCallsSettled() {
     std::vector<std::string> got;
     EXPECT_TRUE(testwait::sleepUntil(
         [&] {
+            // The openers run side by side: the witness may come before
+            // documents opened earlier, which the idle wait below lets end.
             got = readLines(viewerRecord());
-            return !got.empty() && got.back() == last;
+            return std::find(got.begin(), got.end(), last) != got.end();
         },
         "the viewer to be given " + last));
     waitViewerIdle();
