@@ -268,9 +268,11 @@ BENCHMARK_CAPTURE(AcqCursorMove, painted, true)
 
 // The user's side: a click in graph X's plot area, or the right arrow key on
 // the focused graph, played as window-system input; the commit it raises
-// delivered by the poll to FR6tAcqCb; then painted.
+// delivered by the poll to FR6tAcqCb; then painted. A pass with the action
+// pending does not wait: the commit is waited for 30 s, not for a count of passes.
 bool jusquAuCommit(int panel, int graphe) {
-    for (int essai = 0; essai < 2000; ++essai) {
+    const double limite = Timer() + 30.0;
+    while (Timer() < limite) {
         int p = 0, c = 0;
         if (GetUserEvent(0, &p, &c) == EVENT_COMMIT && p == panel && c == graphe)
             return true;

@@ -1,16 +1,16 @@
 // Shared pieces of the CD menu's tests.
 #include "cdmenu_test.h"
 
+#include "common/deadline.h"
 #include "common/runtime_main.h"
 #include "platform/toolbox/toolbox.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,13 +30,11 @@ std::vector<std::string> readLines(const std::string &path) {
 
 std::string viewerRecord() { return scratch() + "/viewer/opened"; }
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Waits (at most ~30 s) until no desktop opener, MIME query or viewer of
+// Waits (at most 30 s) until no desktop opener, MIME query or viewer of
 // the test is still running: their command lines name the scratch tree.
 void waitViewerIdle() {
     const std::string self = std::to_string(getpid());
-    for (int i = 0; i < 3000; ++i) {
+    const auto idle = [&] {
         bool busy = false;
         std::error_code ec;
         for (const auto &entry : std::filesystem::directory_iterator("/proc", ec)) {
@@ -52,10 +50,9 @@ void waitViewerIdle() {
                 break;
             }
         }
-        if (!busy)
-            return;
-        sleepMs(10);
-    }
+        return !busy;
+    };
+    EXPECT_TRUE(testwait::sleepUntil(idle, "the end of the desktop openers and viewers of the test"));
 }
 
 }  // namespace
@@ -95,11 +92,9 @@ void makeTree() {
 }
 
 std::vector<std::string> viewerCalls(size_t count) {
-    std::vector<std::string> got = readLines(viewerRecord());
-    for (int i = 0; i < 3000 && got.size() < count; ++i) {
-        sleepMs(10);
-        got = readLines(viewerRecord());
-    }
+    std::vector<std::string> got;
+    EXPECT_TRUE(testwait::sleepUntil([&] { return (got = readLines(viewerRecord())).size() >= count; },
+                                     std::to_string(count) + " documents given to the viewer"));
     return got;
 }
 
@@ -109,11 +104,15 @@ std::vector<std::string> viewerCallsSettled() {
     std::filesystem::create_directories(last);
     if (OpenDocumentInDefaultViewer(last.c_str(), 0) != 0)
         return {"(the viewer cannot be started)"};
-    std::vector<std::string> got = readLines(viewerRecord());
-    for (int i = 0; i < 3000 && (got.empty() || got.back() != last); ++i) {
-        sleepMs(10);
-        got = readLines(viewerRecord());
-    }
+    std::vector<std::string> got;
+    EXPECT_TRUE(testwait::sleepUntil(
+        [&] {
+            // The openers run side by side: the witness may come before
+            // documents opened earlier, which the idle wait below lets end.
+            got = readLines(viewerRecord());
+            return std::find(got.begin(), got.end(), last) != got.end();
+        },
+        "the viewer to be given " + last));
     waitViewerIdle();
     got = readLines(viewerRecord());
     std::vector<std::string> documents;
@@ -169,41 +168,44 @@ std::vector<int> installerStarts() {
     return pids;
 }
 
-bool waitForMarker(const char *name) {
-    for (int i = 0; i < 3000; ++i) {
-        struct stat st;
-        if (stat(marker(name).c_str(), &st) == 0 && st.st_size > 0)
-            return true;
-        sleepMs(10);
-    }
-    return false;
+::testing::AssertionResult waitForMarker(const char *name) {
+    return testwait::sleepUntil(
+        [&] {
+            struct stat st;
+            return stat(marker(name).c_str(), &st) == 0 && st.st_size > 0;
+        },
+        "the line of the marker file " + marker(name));
 }
 
-bool waitUntilEnded(int pid) {
+::testing::AssertionResult waitUntilEnded(int pid) {
     // A child that has ended stays a zombie until it is reaped.
     const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
-    for (int i = 0; i < 3000; ++i) {
-        std::ifstream in(stat);
-        std::string all;
-        std::getline(in, all);
-        const size_t close = all.rfind(')');
-        if (!in || close == std::string::npos || all.size() < close + 3)
-            return false;   // gone: someone reaped it
-        if (all[close + 2] == 'Z')
-            return true;
-        sleepMs(10);
-    }
-    return false;
+    bool gone = false;
+    const ::testing::AssertionResult ended = testwait::sleepUntil(
+        [&] {
+            std::ifstream in(stat);
+            std::string all;
+            std::getline(in, all);
+            const size_t close = all.rfind(')');
+            gone = !in || close == std::string::npos || all.size() < close + 3;
+            return gone || all[close + 2] == 'Z';
+        },
+        "the end of process " + std::to_string(pid));
+    if (gone)
+        return ::testing::AssertionFailure() << "process " << pid << " is gone: someone reaped it";
+    return ended;
 }
 
 int passes(R6tMenuCDEtat &etat, int extra) {
-    int n = 0, after = 0;
-    while (!etat.quitter && n < 200000 && (ScriptedUser::Pending() > 0 || after < extra)) {
-        if (ScriptedUser::Pending() == 0)
-            ++after;
+    int n = 0;
+    EXPECT_TRUE(testwait::until([&] { return etat.quitter || ScriptedUser::Pending() == 0; },
+                                [&] {
+                                    R6tMenuCDPasse(&etat);
+                                    ++n;
+                                },
+                                "the menu's passes to play the scripted actions"));
+    for (int after = 0; !etat.quitter && after < extra; ++after, ++n)
         R6tMenuCDPasse(&etat);
-        ++n;
-    }
     return n;
 }
 

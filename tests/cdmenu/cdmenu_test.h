@@ -1,11 +1,13 @@
 // Shared pieces of the CD menu's tests: a scratch tree of the test program's
 // own, the default viewer replaced by a recording script, installers that
-// wait for the test, and bounded loops over the menu's passes.
+// wait for the test, and the menu's passes run until the script is played.
 // The test program runs in the scratch directory with an XDG home of its own
 // (common/runtime_main.h); installViewer() and makeTree() prepare it.
 #pragma once
 
 #include "cdmenu/R6tMenuCDMenu.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ void installViewer();
 void makeTree();
 
 // Documents given to the default viewer since the last clearViewer(), in
-// order, once `count` of them have arrived (at most ~10 s).
+// order, once `count` of them have arrived (at most 30 s, then a failure).
 std::vector<std::string> viewerCalls(size_t count);
 // Every document given to the viewer so far: a last document of the test's
 // own is opened and waited for, and every opener still running has ended.
@@ -54,13 +56,14 @@ void releaseInstallers();
 std::string marker(const char *name);
 // Pids in "started", one per start.
 std::vector<int> installerStarts();
-// Waits (at most ~10 s) for the marker file to hold its line.
-bool waitForMarker(const char *name);
-// Waits (at most ~10 s) for the child pid to have ended without reaping it.
-bool waitUntilEnded(int pid);
+// Waits (at most 30 s) for the marker file to hold its line.
+::testing::AssertionResult waitForMarker(const char *name);
+// Waits (at most 30 s) for the child pid to have ended without reaping it.
+::testing::AssertionResult waitUntilEnded(int pid);
 
-// Runs passes until the scripted user has played every action, then `extra`
-// passes more; stops early when the menu has quit. Returns the passes run.
+// Runs passes until the scripted user has played every action (at most
+// 30 s, then a failure), then `extra` passes more; stops early when the
+// menu has quit. Returns the passes run.
 int passes(R6tMenuCDEtat &etat, int extra = 3);
 
 // Geometry of a control of the menu panel.

@@ -2,6 +2,7 @@
 // directory, the button dimmed until it ends.
 #include "cdmenu_test.h"
 
+#include "common/deadline.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 
@@ -82,9 +83,10 @@ TEST_F(MenuInstallerButton, DimmedWhileItRunsAndUndimmedOnTheFirstPassAfterItEnd
         EXPECT_EQ(v, 0) << d;
     }
 
-    // A second press meanwhile does nothing.
+    // A second press meanwhile does nothing: nothing more starts in half a
+    // second of passes.
     clickInstallerArea();
-    run(200);
+    testwait::during(std::chrono::milliseconds(500), [&] { R6tMenuCDPasse(&etat_); }, 200);
     EXPECT_EQ(dimmed(), 1);
     EXPECT_EQ(installerStarts().size(), 1u);
     EXPECT_TRUE(stillRunning(pid));

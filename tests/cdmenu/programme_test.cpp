@@ -2,6 +2,7 @@
 // used through the window system with xdotool, as a person would.
 #include "cdmenu_test.h"
 
+#include "common/deadline.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 
@@ -58,11 +59,9 @@ pid_t start(const std::vector<std::string> &args, const std::string &dir, const 
 // killing it.
 int waitExit(pid_t pid, int ms) {
     int status = 0;
-    for (int i = 0; i < ms / 10; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (testwait::sleepUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, "the end of the program",
+                             std::chrono::milliseconds(ms)))
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return -1000;
@@ -111,18 +110,19 @@ protected:
             waitExit(pid_, 0);
         releaseInstallers();
     }
-    // Starts the program in its folder and finds its window (at most ~30 s).
+    // Starts the program in its folder and finds its window (at most 30 s).
     void launch(const std::string &dir) {
         pid_ = start({dir + "/R6tMenuCD"}, dir, scratch() + "/menu.out");
         ASSERT_GT(pid_, 0);
         std::string id;
-        for (int i = 0; i < 300 && id.empty(); ++i) {
-            std::istringstream found(command({"xdotool", "search", "--name", "^R-6T - Menu du CD$"}));
-            found >> id;
-            if (id.empty())
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ASSERT_FALSE(id.empty()) << readAll(scratch() + "/menu.out");
+        ASSERT_TRUE(testwait::sleepUntil(
+            [&] {
+                std::istringstream found(command({"xdotool", "search", "--name", "^R-6T - Menu du CD$"}));
+                found >> id;
+                return !id.empty();
+            },
+            "the menu's window", testwait::kDeadline, std::chrono::milliseconds(100)))
+            << readAll(scratch() + "/menu.out");
         std::istringstream geometry(command({"xdotool", "getwindowgeometry", "--shell", id}));
         for (std::string line; std::getline(geometry, line);) {
             if (line.rfind("X=", 0) == 0)
@@ -165,11 +165,10 @@ TEST_F(MenuProgram, RealClicksOpenTheManualStartTheInstallerAndQuitLeavingItRunn
     moveTo(MENUCD_BP_MANUEL);
     const auto dot = middle(MENUCD_DECO_MANUEL_POINT);
     int pixel = -1;
-    for (int i = 0; i < 3000 && pixel != 0xE07A1F; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pixel = ScriptedUser::ScreenPixel(dot.first, dot.second);
-    }
-    EXPECT_EQ(pixel, 0xE07A1F);
+    EXPECT_TRUE(testwait::sleepUntil(
+        [&] { return (pixel = ScriptedUser::ScreenPixel(dot.first, dot.second)) == 0xE07A1F; },
+        "the manual button's dot on the screen"))
+        << "pixel " << std::hex << pixel;
 
     click(MENUCD_BP_MANUEL);
     EXPECT_EQ(viewerCalls(1), std::vector<std::string>({cd + "/Professeur/R-6T_Manuel.pdf"}));
@@ -265,16 +264,17 @@ TEST(MenuProgramAlone, APanelFileThatCannotBeLoadedShowsABoxAndEndsOnceItIsAnswe
         const pid_t pid = start({cd + "/R6tMenuCD"}, cd, out);
         ASSERT_GT(pid, 0);
         std::string box;
-        for (int i = 0; i < 200 && box.empty(); ++i) {
-            std::istringstream found(
-                command({"xdotool", "search", "--onlyvisible", "--name", std::string("^") + MENUCD_TITRE + "$"}));
-            found >> box;
-            if (box.empty())
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        const ::testing::AssertionResult shown = testwait::sleepUntil(
+            [&] {
+                std::istringstream found(
+                    command({"xdotool", "search", "--onlyvisible", "--name", std::string("^") + MENUCD_TITRE + "$"}));
+                found >> box;
+                return !box.empty();
+            },
+            "the message box on the screen", testwait::kDeadline, std::chrono::milliseconds(50));
         int status = 0;
-        if (box.empty()) {
-            ADD_FAILURE() << "no box: " << readAll(out);
+        if (!shown) {
+            ADD_FAILURE() << shown.message() << ": " << readAll(out);
             waitExit(pid, 0);
             continue;
         }

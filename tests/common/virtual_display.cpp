@@ -1,5 +1,7 @@
 #include "common/virtual_display.h"
 
+#include "common/deadline.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -72,12 +74,8 @@ void stop() {
     if (g_server > 0) {
         // Asked to end, then made to after a few seconds.
         kill(g_server, SIGTERM);
-        bool ended = false;
-        for (int i = 0; i < 500 && !ended; ++i) {
-            ended = waitpid(g_server, nullptr, WNOHANG) == g_server;
-            if (!ended)
-                usleep(10000);
-        }
+        const bool ended = testwait::sleepUntil([] { return waitpid(g_server, nullptr, WNOHANG) == g_server; },
+                                                "the X server's end", std::chrono::seconds(5));
         if (!ended) {
             kill(g_server, SIGKILL);
             waitpid(g_server, nullptr, 0);

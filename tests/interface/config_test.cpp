@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "aides.h"
+#include "common/deadline.h"
 #include "interface/R6tGere.h"
 
 namespace {
@@ -478,11 +479,9 @@ int dansUnFils(bool autre, const std::function<int()> &f) {
         _exit(f());
     }
     int etat = 0;
-    for (int i = 0; i < 6000; ++i) {
-        if (waitpid(fils, &etat, WNOHANG) == fils)
-            return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
-        usleep(10000);
-    }
+    if (testwait::sleepUntil([&] { return waitpid(fils, &etat, WNOHANG) == fils; }, "the child's end",
+                             std::chrono::seconds(60)))
+        return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
     kill(fils, SIGKILL);
     waitpid(fils, &etat, 0);
     return -1;

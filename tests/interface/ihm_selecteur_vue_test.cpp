@@ -3,6 +3,7 @@
 // choice, "Z", chooses it and the view turns to the Z axis.
 #include "ihm.h"
 
+#include "common/deadline.h"
 #include "platform/ogl/ogl.h"
 #include "platform/ui/panel_probe.h"
 
@@ -33,15 +34,18 @@ protected:
         cfg.autoConnect = 1;
         ecrireConfig(cfg);
     }
-    // Polls of the main loop until the selector shows Z, then the checks and the quit.
-    void attendreZ(int essais) {
-        puis([this, essais] {
-            if (valeurSelecteur() != 3 && essais > 0) {
+    // Polls of the main loop until the selector shows Z (the click comes
+    // through the X server: at most 30 s after it was sent), then the checks
+    // and the quit.
+    void attendreZ() {
+        puis([this] {
+            if (valeurSelecteur() != 3 && testwait::Clock::now() < limiteZ_) {
                 ScriptedUser::Pause(10);
-                attendreZ(essais - 1);
+                attendreZ();
                 return;
             }
-            EXPECT_EQ(valeurSelecteur(), 3) << "the click reached the choice Z";
+            EXPECT_EQ(valeurSelecteur(), 3) << "the click reached the choice Z (waited "
+                                            << testwait::seconds(testwait::kDeadline) << " s)";
             double angle1 = -1, angle2 = -1;
             OGLGetCtrlAttribute(FR6tG, IHM_VUE_3D, OGLATTR_VIEW_ANGLE_1, &angle1);
             OGLGetCtrlAttribute(FR6tG, IHM_VUE_3D, OGLATTR_VIEW_ANGLE_2, &angle2);
@@ -52,6 +56,7 @@ protected:
     }
     PortsEssai ports_;
     r6tsim::Unit unite_;
+    testwait::Clock::time_point limiteZ_;
 };
 
 TEST_F(SelecteurVue, RealClickOnZChoosesIt) {
@@ -71,8 +76,9 @@ TEST_F(SelecteurVue, RealClickOnZChoosesIt) {
         const std::string cmd = "xdotool mousemove " + std::to_string(left + points[3].first) + " " +
                                 std::to_string(top + points[3].second) + " click 1 >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        limiteZ_ = testwait::Clock::now() + testwait::kDeadline;
     });
-    attendreZ(500);
+    attendreZ();
     int top = VAL_AUTO_CENTER, left = VAL_AUTO_CENTER;
     EXPECT_EQ(R6tDerouler(&top, &left), 0);
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "aides.h"
+#include "common/deadline.h"
 #include "ligne_scriptee.h"
 #include "platform/serial/serial.h"
 #include "platform/ui/scripted_user.h"
@@ -134,10 +135,8 @@ TEST(PortRing, FilledFromTheList) {
     std::vector<int> vus;
     for (int i = 0; i < 2; ++i) {
         ScriptedUser::Key("FAnneau.uir", 6, ScriptedUser::KEY_DOWN);
-        while (ScriptedUser::Pending() > 0) {
-            int p = 0, c = 0;
-            GetUserEvent(0, &p, &c);
-        }
+        ASSERT_TRUE(testwait::until([] { return ScriptedUser::Pending() == 0; },
+                                    [] { GetUserEvent(0, nullptr, nullptr); }, "the arrow key played"));
         int v = -1;
         GetCtrlVal(panneau, anneau, &v);
         vus.push_back(v);

@@ -1,5 +1,6 @@
 // Whole files: the writer that replaces a file only once its new content is
 // written whole, and the reader that never waits; each case checked on disk.
+#include "common/deadline.h"
 #include "platform/util/util.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ constexpr int KILLED = 1000;    // the child had to be killed: the call waited
 constexpr int NO_CHILD = 1001;  // no child, or it could not take the user
 
 // Runs f in a child process, as an unprivileged user when asked (the tests
-// may run as root, who may write anything), and waits at most 10 s: f's
+// may run as root, who may write anything), and waits at most 20 s: f's
 // result (-128 to 127), or KILLED when the child had to be killed.
 int inChild(bool unprivileged, const std::function<int()> &f) {
     const pid_t child = fork();
@@ -44,13 +45,11 @@ int inChild(bool unprivileged, const std::function<int()> &f) {
         _exit((f() + 128) & 0xFF);
     }
     int status = 0;
-    for (int i = 0; i < 1000; ++i) {
-        if (waitpid(child, &status, WNOHANG) == child) {
-            if (!WIFEXITED(status) || WEXITSTATUS(status) == 255)
-                return NO_CHILD;
-            return WEXITSTATUS(status) - 128;
-        }
-        usleep(10000);
+    if (testwait::sleepUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, "the child's end",
+                             std::chrono::seconds(20))) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == 255)
+            return NO_CHILD;
+        return WEXITSTATUS(status) - 128;
     }
     kill(child, SIGKILL);
     waitpid(child, &status, 0);

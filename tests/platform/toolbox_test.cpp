@@ -1,4 +1,5 @@
 // Documents in the default application, and the angle conversion.
+#include "common/deadline.h"
 #include "platform/toolbox/toolbox.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +51,7 @@ protected:
     std::string opened() {
         std::string rec = dir_ + "/opened";
         struct stat st;
-        for (int i = 0; i < 3000 && stat(rec.c_str(), &st) != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(testwait::sleepUntil([&] { return stat(rec.c_str(), &st) == 0; }, "the opener's record " + rec));
         std::ifstream in(rec);
         std::stringstream ss;
         ss << in.rdbuf();

@@ -23,8 +23,8 @@ protected:
         GetCtrlAttribute(panel, control, ATTR_HEIGHT, &h);
         ScriptedUser::ClickAt(kFile, panelNumber, left + w / 2, top + h / 2);
         std::vector<Polled> commits;
-        pollUntil([] { return ScriptedUser::Pending() == 0; }, 20000, &commits);
-        for (const Polled &c : pollPasses(10))
+        EXPECT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }, &commits));
+        for (const Polled &c : pollQuiet())
             commits.push_back(c);
         for (const Polled &c : commits)
             if (c.panel == panel && c.control == control)

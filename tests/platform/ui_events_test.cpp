@@ -33,7 +33,7 @@ TEST_F(UiEvents, ClickRaisesOneCommitDeliveredToItsCallbackFirst) {
     EXPECT_EQ(calls()[0].control, 2);
     EXPECT_EQ(calls()[0].event, EVENT_COMMIT);
     // One click, one commit.
-    EXPECT_TRUE(pollPasses(20).empty());
+    EXPECT_TRUE(pollQuiet().empty());
     EXPECT_EQ(calls().size(), 1u);
 }
 
@@ -83,7 +83,7 @@ TEST_F(UiEvents, UserActionsOfEachKindCommitOnce) {
             EXPECT_EQ(GetCtrlVal(p, c.control, &v), 0) << c.name;
             EXPECT_EQ(v, c.value) << c.name;
         }
-        EXPECT_TRUE(pollPasses(10).empty()) << c.name << ": more than one commit";
+        EXPECT_TRUE(pollQuiet().empty()) << c.name << ": more than one commit";
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(UiEvents, CommitsOfSeveralPanelsComeOneByOneInOrder) {
     ScriptedUser::Click(kFile, 2, 2);
     ScriptedUser::Click(kFile, 1, 2);
     std::vector<Polled> commits;
-    ASSERT_TRUE(pollUntil([&] { return commits.size() == 3; }, 20000, &commits));
+    ASSERT_TRUE(pollUntil([&] { return commits.size() == 3; }, &commits));
     EXPECT_EQ(commits[0].panel, p);
     EXPECT_EQ(commits[0].control, 3);
     EXPECT_EQ(commits[1].panel, other);
@@ -139,13 +139,15 @@ TEST_F(UiEvents, ShortcutKeyPressesItsButtonOnTheActivePanel) {
     // Dimmed, the button takes no key.
     ASSERT_EQ(SetCtrlAttribute(p, 17, ATTR_DIMMED, 1), 0);
     ScriptedUser::Key(kFile, 1, ScriptedUser::KEY_ESCAPE);
-    EXPECT_TRUE(pollPasses(30).empty());
+    ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
+    EXPECT_TRUE(pollQuiet().empty());
     ASSERT_EQ(SetCtrlAttribute(p, 17, ATTR_DIMMED, 0), 0);
     // Another panel active: the key is not this panel's.
     const int other = load(0, 2);
     ASSERT_EQ(DisplayPanel(other), 0);
     ScriptedUser::Key(kFile, 1, ScriptedUser::KEY_ESCAPE);
-    EXPECT_TRUE(pollPasses(30).empty());
+    ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
+    EXPECT_TRUE(pollQuiet().empty());
 }
 
 TEST_F(UiEvents, MnemonicPressesTheButton) {
@@ -164,7 +166,7 @@ TEST_F(UiEvents, HiddenAndDimmedControlsTakeNoClick) {
         ASSERT_EQ(SetCtrlAttribute(p, 3, attribute, attribute == ATTR_VISIBLE ? 0 : 1), 0);
         ScriptedUser::ClickAt(kFile, 1, left + 10, top + 10);
         ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
-        EXPECT_TRUE(pollPasses(20).empty()) << attribute;
+        EXPECT_TRUE(pollQuiet().empty()) << attribute;
         ASSERT_EQ(SetCtrlAttribute(p, 3, attribute, attribute == ATTR_VISIBLE ? 1 : 0), 0);
     }
     // The same click on the control as it is now commits.
@@ -174,7 +176,7 @@ TEST_F(UiEvents, HiddenAndDimmedControlsTakeNoClick) {
     // A scripted click on a dimmed control waits until the control takes input.
     ASSERT_EQ(SetCtrlAttribute(p, 3, ATTR_DIMMED, 1), 0);
     ScriptedUser::Click(kFile, 1, 3);
-    EXPECT_TRUE(pollPasses(30).empty());
+    EXPECT_TRUE(pollQuiet().empty());
     EXPECT_EQ(ScriptedUser::Pending(), 1);
     ASSERT_EQ(SetCtrlAttribute(p, 3, ATTR_DIMMED, 0), 0);
     EXPECT_EQ(pollCommit().control, 3);
@@ -187,7 +189,7 @@ TEST_F(UiEvents, IndicatorTakesNoInput) {
     GetCtrlAttribute(p, 4, ATTR_TOP, &top);
     ScriptedUser::ClickAt(kFile, 1, left + 5, top + 5);
     ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
-    EXPECT_TRUE(pollPasses(20).empty());
+    EXPECT_TRUE(pollQuiet().empty());
     int v = -1;
     GetCtrlVal(p, 4, &v);
     EXPECT_EQ(v, 1);   // unchanged
@@ -198,7 +200,7 @@ TEST_F(UiEvents, CloseRequestGoesToThePanelCallbackAndClosesNothing) {
     ASSERT_EQ(DisplayPanel(q), 0);
     ScriptedUser::Close(kFile, 3);
     ASSERT_TRUE(pollUntil([] { return !calls().empty(); }));
-    EXPECT_TRUE(pollPasses(10).empty()) << "a close is no commit";
+    EXPECT_TRUE(pollQuiet().empty()) << "a close is no commit";
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_EQ(calls()[0].panel, q);
     EXPECT_EQ(calls()[0].event, EVENT_CLOSE);
@@ -216,7 +218,7 @@ TEST_F(UiEvents, UserResizeRaisesEventTwelveProgramResizeNone) {
     const int q = load(0, 3);
     ASSERT_EQ(DisplayPanel(q), 0);
     ASSERT_EQ(SetPanelSize(q, 250, 350), 0);
-    EXPECT_TRUE(pollPasses(30).empty());
+    EXPECT_TRUE(pollQuiet().empty());
     EXPECT_TRUE(calls().empty());
     int h = 0, w = 0;
     GetPanelAttribute(q, ATTR_HEIGHT, &h);
@@ -231,7 +233,7 @@ TEST_F(UiEvents, UserResizeRaisesEventTwelveProgramResizeNone) {
     GetPanelAttribute(q, ATTR_WIDTH, &w);
     EXPECT_EQ(h, 280);
     EXPECT_EQ(w, 390);
-    pollPasses(20);
+    pollQuiet();
     EXPECT_EQ(calls().size(), 1u);
 }
 

@@ -244,7 +244,7 @@ TEST_F(UiGraph, ProgramCallsMoveTheCursorAndScaleWithoutEvents) {
     ASSERT_EQ(SetAxisScalingMode(p, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, -3.0, 3.0), 0);
     ASSERT_EQ(SetCtrlAttribute(p, kGraph, ATTR_GRID_COLOR, 0x808080), 0);
     ASSERT_EQ(SetCtrlAttribute(p, kGraph, ATTR_PLOT_BGCOLOR, 0x101010), 0);
-    EXPECT_TRUE(pollPasses(20).empty());
+    EXPECT_TRUE(pollQuiet().empty());
     EXPECT_TRUE(calls().empty());
     c = cursorOf(p, kGraph);
     EXPECT_EQ(c.index, 100);
@@ -265,7 +265,7 @@ TEST_F(UiGraph, ProgramCallsMoveTheCursorAndScaleWithoutEvents) {
     EXPECT_EQ(c.result, 0);
     EXPECT_EQ(c.plot, small);
     EXPECT_EQ(c.index, 4);
-    EXPECT_TRUE(pollPasses(5).empty());
+    EXPECT_TRUE(pollQuiet().empty());
     EXPECT_TRUE(calls().empty());
 }
 
@@ -299,8 +299,8 @@ TEST_F(UiGraph, CursorMovesOnTheScreenAtOnce) {
     // The user's moves too: the curves are not drawn again.
     ScriptedUser::ClickAt(kGraphFile, 1, a.at(2.0, 0, 10), kGraphTop + 100);
     ScriptedUser::Key(kGraphFile, 1, ScriptedUser::KEY_RIGHT);
-    pollUntil([] { return ScriptedUser::Pending() == 0; });
-    pollPasses(10);
+    ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
+    pollQuiet();
     EXPECT_EQ(cursorOf(p, kGraph).index, 3);
     EXPECT_TRUE(cursorAt(3.0));
     EXPECT_EQ(r6tui::probe::graphReplots(p, kGraph), drawn);
@@ -309,7 +309,7 @@ TEST_F(UiGraph, CursorMovesOnTheScreenAtOnce) {
     ScriptedUser::Drag(kGraphFile, 1, a.at(2.0, 0, 10), kGraphTop + 40, a.at(8.0, 0, 10), kGraphTop + 120, 1,
                        ScriptedUser::MOD_CTRL);
     EXPECT_TRUE(pollUntil([] { return callsOf(kGraph, EVENT_ZOOM) == 1; }));
-    pollPasses(10);
+    pollQuiet();
     EXPECT_EQ(r6tui::probe::graphReplots(p, kGraph), drawn + 1);
 }
 
@@ -369,8 +369,8 @@ TEST_F(UiGraph, ArrowKeysStepTheCursorPointByPoint) {
         ScriptedUser::Key(kGraphFile, 1, ScriptedUser::KEY_RIGHT);
     const std::vector<Polled> commits = [] {
         std::vector<Polled> got;
-        pollUntil([] { return ScriptedUser::Pending() == 0; }, 20000, &got);
-        for (const Polled &r : pollPasses(10))
+        EXPECT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }, &got));
+        for (const Polled &r : pollQuiet())
             got.push_back(r);
         return got;
     }();
@@ -430,8 +430,8 @@ TEST_F(UiGraph, CtrlDragZoomsAndCtrlRightClickZoomsOut) {
     EXPECT_EQ(x.hi, 20.0);
     // Already whole: nothing changes, nothing is raised.
     ScriptedUser::Drag(kGraphFile, 1, mid, y0, mid, y0, 2, ScriptedUser::MOD_CTRL);
-    pollUntil([] { return ScriptedUser::Pending() == 0; });
-    pollPasses(10);
+    ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
+    pollQuiet();
     EXPECT_EQ(callsOf(kZoomGraph, EVENT_ZOOM), 5);
     EXPECT_EQ(callsOf(kZoomGraph, EVENT_COMMIT), 0);
     // Zoom events go to the callback only, never to the poll.
@@ -448,8 +448,8 @@ TEST_F(UiGraph, ZeroWidthZoomIsIgnoredAndAPlainClickStillMovesTheCursor) {
     // Ctrl + click, and a drag of one pixel: no zoom, no cursor move.
     ScriptedUser::Drag(kGraphFile, 1, x5, kZoomTop + 50, x5, kZoomTop + 150, 1, ScriptedUser::MOD_CTRL);
     ScriptedUser::Drag(kGraphFile, 1, x5, kZoomTop + 50, x5 + 1, kZoomTop + 150, 1, ScriptedUser::MOD_CTRL);
-    pollUntil([] { return ScriptedUser::Pending() == 0; });
-    pollPasses(10);
+    ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
+    pollQuiet();
     EXPECT_TRUE(calls().empty());
     const Range x = rangeOf(p, kZoomGraph, VAL_XAXIS);
     EXPECT_EQ(x.lo, 0.0);
@@ -466,7 +466,7 @@ TEST_F(UiGraph, ZeroWidthZoomIsIgnoredAndAPlainClickStillMovesTheCursor) {
                        ScriptedUser::MOD_CTRL);
     EXPECT_EQ(pollCommit().control, kZoomGraph);
     EXPECT_EQ(cursorOf(p, kZoomGraph).index, 2);
-    pollPasses(5);
+    pollQuiet();
     EXPECT_EQ(callsOf(kZoomGraph, EVENT_ZOOM), 0);
     EXPECT_EQ(rangeOf(p, kZoomGraph, VAL_XAXIS).hi, 10.0);
 }
@@ -555,8 +555,8 @@ TEST_F(UiGraph, DimmedGraphTakesNoInput) {
                        ScriptedUser::MOD_CTRL);
     ScriptedUser::Drag(kGraphFile, 1, a.at(2.0, 0, 10), kZoomTop + 50, a.at(2.0, 0, 10), kZoomTop + 50, 2,
                        ScriptedUser::MOD_CTRL);
-    pollUntil([] { return ScriptedUser::Pending() == 0; });
-    EXPECT_TRUE(pollPasses(10).empty());
+    ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
+    EXPECT_TRUE(pollQuiet().empty());
     EXPECT_TRUE(calls().empty());
     EXPECT_EQ(cursorOf(p, kZoomGraph).index, 0);
     EXPECT_EQ(rangeOf(p, kZoomGraph, VAL_XAXIS).hi, 10.0);
@@ -587,7 +587,7 @@ TEST_F(UiGraph, GraphCollapsedTo20PixelsStaysUsable) {
     EXPECT_GE(c.index, 0);
     EXPECT_LE(c.index, 10);
     ScriptedUser::Drag(kGraphFile, 1, 100, kZoomTop + 2, 400, kZoomTop + 18, 1, ScriptedUser::MOD_CTRL);
-    pollUntil([] { return ScriptedUser::Pending() == 0; });
+    ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
     pollPasses(5);
     const Range x = rangeOf(p, kZoomGraph, VAL_XAXIS), y = rangeOf(p, kZoomGraph, VAL_LEFT_YAXIS);
     EXPECT_TRUE(std::isfinite(x.lo) && std::isfinite(x.hi) && x.lo < x.hi);

@@ -155,7 +155,7 @@ TEST_F(UiIndicator, RealClicksAndWheelTurnsLeaveIndicatorsAlone) {
     };
     ASSERT_TRUE(pollUntil([&] { return committed(RING_HOT) && committed(REAL_HOT); }))
         << "the operable ring and numeric took the wheel turn and the click";
-    pollPasses(20);
+    pollQuiet();
     int ring = -1, hotRing = -1, count = -1;
     double real = -1, hotReal = -1;
     GetCtrlVal(p, RING_SHOWN, &ring);

@@ -64,7 +64,7 @@ TEST_F(UiLoad, EachLoadIsAFreshHiddenInstance) {
     // Hidden until displayed: the scripted user sees no displayed instance.
     EXPECT_EQ(ScriptedUser::FindPanel(kFile, 2), b);
     ScriptedUser::Click(kFile, 2, 2);
-    EXPECT_TRUE(pollPasses(30).empty());
+    EXPECT_TRUE(pollQuiet().empty());
     EXPECT_EQ(ScriptedUser::Pending(), 1);
     // Displaying the older one: the click goes to it, the newest displayed.
     ASSERT_EQ(DisplayPanel(a), 0);

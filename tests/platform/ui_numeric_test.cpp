@@ -171,11 +171,11 @@ protected:
                 typeReal(e);
             else
                 typeScripted(e);
-            const bool done = pollUntil([&] {
+            const ::testing::AssertionResult done = pollUntil([&] {
                 return ScriptedUser::Pending() == 0 && shown(e.control) == e.shown &&
                        count(e.control) == (commits ? 1 : 0) && count(OK) == (button ? 1 : 0);
-            }, 5000);
-            pollPasses(10);
+            });
+            pollQuiet();
             EXPECT_TRUE(done);
             EXPECT_EQ(shown(e.control), e.shown);
             double v = 0;

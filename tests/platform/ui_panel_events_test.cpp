@@ -54,7 +54,7 @@ TEST_F(UiPanelEvents, DimmedPanelHearsCloseAndResize) {
     EXPECT_EQ(attr(ATTR_HEIGHT), 540);
     EXPECT_EQ(attr(ATTR_WIDTH), 660);
     // Nothing closed, nothing more raised.
-    pollPasses(20);
+    pollQuiet();
     EXPECT_EQ(calls().size(), 2u);
     EXPECT_EQ(ScriptedUser::FindPanel(kCharts, 1), p);
 }
@@ -69,8 +69,8 @@ TEST_F(UiPanelEvents, ResizeByTheXServerRaisesEventTwelve) {
         const std::string cmd = "xdotool search --name '^" + title + "$' windowsize %@ " + std::to_string(width) +
                                 " " + std::to_string(height) + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        ASSERT_TRUE(pollUntil([&] { return eventsOf(p, EVENT_PANEL_SIZE) >= 1; }, 20000)) << "dimmed " << dimmed;
-        pollPasses(20);
+        ASSERT_TRUE(pollUntil([&] { return eventsOf(p, EVENT_PANEL_SIZE) >= 1; })) << "dimmed " << dimmed;
+        pollQuiet();
         EXPECT_EQ(eventsOf(p, EVENT_PANEL_SIZE), 1) << "dimmed " << dimmed;
         EXPECT_EQ(attr(ATTR_WIDTH), width);
         EXPECT_EQ(attr(ATTR_HEIGHT), height);
@@ -101,7 +101,7 @@ TEST_F(UiPanelEvents, SplitterDraggedWithTheRealPointer) {
     EXPECT_EQ(h58, 140);
     EXPECT_EQ(top57, 165);
     EXPECT_EQ(h57, 60);
-    pollPasses(10);
+    pollQuiet();
     EXPECT_TRUE(calls().empty()) << "a drag raises no event";
 }
 

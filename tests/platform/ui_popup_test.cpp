@@ -49,7 +49,7 @@ TEST_F(UiPopup, MessagePopupIsAnsweredWithItsOkButton) {
     EXPECT_EQ(ScriptedUser::LastMessagePopupTitle(), "Ouverture fichier PDF");
     EXPECT_EQ(ScriptedUser::LastMessagePopupText(), "Le fichier\n   ''/tmp/é.pdf''\nest absent.");
     // The popup ran no callback and left no event behind.
-    EXPECT_TRUE(pollPasses(10).empty());
+    EXPECT_TRUE(pollQuiet().empty());
     EXPECT_TRUE(calls().empty());
 }
 
@@ -60,7 +60,7 @@ TEST_F(UiPopup, InstalledPopupBlocksTheOtherPanelsUntilRemoved) {
     ASSERT_EQ(InstallPopup(popup), 0);
     EXPECT_EQ(GetActivePanel(), popup);
     ScriptedUser::Click(kFile, 1, 3);   // on the blocked main panel: waits
-    EXPECT_TRUE(pollPasses(30).empty());
+    EXPECT_TRUE(pollQuiet().empty());
     EXPECT_EQ(ScriptedUser::Pending(), 1);
     ScriptedUser::Reset();
     ScriptedUser::Click(kFile, 2, 2);   // the popup itself takes input

@@ -40,7 +40,7 @@ TEST_F(UiSelector, ItemsValuesAndRefusals) {
     EXPECT_EQ(SetCtrlVal(p, 6, 3), UIE_BadValue) << "no item has that value";
     EXPECT_EQ(value(), 7);
     EXPECT_EQ(GetLabelFromIndex(p, 6, 4, label), UIE_BadIndex);
-    pollPasses(5);
+    pollQuiet();
     EXPECT_TRUE(calls().empty()) << "a program's choice raises no event";
 }
 
@@ -50,7 +50,7 @@ TEST_F(UiSelector, UserChoiceCommitsItsValue) {
     ScriptedUser::Key(kSel, 1, ScriptedUser::KEY_RIGHT);   // the next choice
     ScriptedUser::Key(kSel, 1, ScriptedUser::KEY_RIGHT);
     std::vector<Polled> commits;
-    ASSERT_TRUE(pollUntil([&] { return ScriptedUser::Pending() == 0 && commits.size() >= 3; }, 20000, &commits));
+    ASSERT_TRUE(pollUntil([&] { return ScriptedUser::Pending() == 0 && commits.size() >= 3; }, &commits));
     EXPECT_EQ(value(), 2);
     for (const Polled &c : commits)
         EXPECT_EQ(c.control, 6);

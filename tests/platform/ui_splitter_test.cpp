@@ -206,7 +206,7 @@ TEST_F(UiSplitter, UserDragMovesItWithWhatIsAttached) {
     // Grab splitter 68 (top 120, 5 high) and drag it down by 40.
     ScriptedUser::Drag(kCharts, 1, 200, 122, 200, 162);
     ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
-    pollPasses(5);
+    pollQuiet();
     int top = 0;
     GetCtrlAttribute(p, 68, ATTR_TOP, &top);
     EXPECT_EQ(top, 160);
@@ -255,7 +255,7 @@ TEST_F(UiSplitter, DimmedSplitterIsNotDragged) {
     ASSERT_EQ(SetPanelAttribute(p, ATTR_DIMMED, 1), 0);
     ScriptedUser::Drag(kCharts, 1, 200, 122, 200, 162);
     ASSERT_TRUE(pollUntil([] { return ScriptedUser::Pending() == 0; }));
-    pollPasses(5);
+    pollQuiet();
     int top = 0;
     GetCtrlAttribute(p, 68, ATTR_TOP, &top);
     EXPECT_EQ(top, 120);
@@ -299,7 +299,7 @@ TEST_F(UiDock, DockedPanelFollowsByTheMovesAndHearsAtTheNextPoll) {
     // Docking moves nothing and raises nothing.
     EXPECT_EQ(size(ATTR_WIDTH), 600);
     EXPECT_EQ(size(ATTR_HEIGHT), 500);
-    pollPasses(10);
+    pollQuiet();
     EXPECT_EQ(sizeEvents(), 0);
 
     ASSERT_EQ(OperateSplitter(p, 2, 40), 0);
@@ -312,7 +312,7 @@ TEST_F(UiDock, DockedPanelFollowsByTheMovesAndHearsAtTheNextPoll) {
     int pn = 0, ctl = 0;
     EXPECT_EQ(GetUserEvent(0, &pn, &ctl), EVENT_NONE) << "event 12 is no commit";
     EXPECT_EQ(sizeEvents(), 1) << "one event for the moves made before the poll";
-    pollPasses(10);
+    pollQuiet();
     EXPECT_EQ(sizeEvents(), 1);
     // The position never changes.
     int top = -1, left = -1;
@@ -326,7 +326,7 @@ TEST_F(UiDock, SetPanelSizeAndDockingRaiseNoEvent) {
     ASSERT_EQ(AddPanelToSplitter(p, 2, VAL_DOCK_RIGHT_EDGE, child, 0, 0), 0);
     ASSERT_EQ(SetPanelSize(child, 300, 300), 0);
     ASSERT_EQ(AddPanelToSplitter(p, 2, VAL_DOCK_RIGHT_EDGE, child, 0, 0), 0);   // twice: docked once
-    pollPasses(10);
+    pollQuiet();
     EXPECT_EQ(sizeEvents(), 0);
     ASSERT_EQ(OperateSplitter(p, 2, 10), 0);
     EXPECT_EQ(size(ATTR_WIDTH), 310) << "docked twice would widen by 20";
@@ -371,7 +371,7 @@ TEST_F(UiDock, DiscardedPanelLeavesTheSplitters) {
     ASSERT_EQ(DiscardPanel(child), 0);
     EXPECT_EQ(r6tui::probe::splitterDockCount(p, 2), 0);
     ASSERT_EQ(OperateSplitter(p, 2, 10), 0);
-    pollPasses(10);
+    pollQuiet();
     EXPECT_EQ(sizeEvents(), 0) << "no event for a discarded panel";
     // A new panel is not docked by its predecessor's record.
     const int again = load(p, 2, kCharts);

@@ -1,12 +1,17 @@
 // Shared fixture of the user-interface tests: the test panel files, callback
-// records and bounded poll loops (bounded by a count of polls, never by time).
+// records and poll loops. A poll that waits for something ends as soon as it
+// holds and is bounded by a generous wall-clock deadline (common/deadline.h),
+// never by a count of polls: a pass with a scripted action pending does not
+// wait, so a count of passes may end at once on a fast machine.
 #pragma once
 
+#include "common/deadline.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,38 +58,60 @@ struct Polled {
     int event = EVENT_NONE, panel = 0, control = 0;
 };
 
-// Polls until a commit arrives or maxPolls passes have run.
-inline Polled pollCommit(int maxPolls = 20000) {
+inline Polled pollOnce() {
     Polled r;
-    for (int i = 0; i < maxPolls; ++i) {
-        r.event = GetUserEvent(0, &r.panel, &r.control);
-        if (r.event == EVENT_COMMIT)
-            return r;
-    }
-    return Polled{};
+    r.event = GetUserEvent(0, &r.panel, &r.control);
+    return r;
 }
 
-// Polls until cond() holds or maxPolls passes ran; the commits taken meanwhile
-// go to *commits when given.
-inline bool pollUntil(const std::function<bool()> &cond, int maxPolls = 20000,
-                      std::vector<Polled> *commits = nullptr) {
-    for (int i = 0; i < maxPolls; ++i) {
-        if (cond())
-            return true;
-        Polled r;
-        r.event = GetUserEvent(0, &r.panel, &r.control);
-        if (r.event == EVENT_COMMIT && commits)
-            commits->push_back(r);
+// Polls until a commit arrives (a failure of the test when none comes).
+inline Polled pollCommit(testwait::Clock::duration limit = testwait::kDeadline) {
+    Polled r;
+    const ::testing::AssertionResult got =
+        testwait::until([&] { return r.event == EVENT_COMMIT; }, [&] { r = pollOnce(); }, "a commit", limit);
+    if (!got) {
+        ADD_FAILURE() << got.message();
+        return Polled{};
     }
-    return cond();
+    return r;
 }
 
-// Polls exactly n passes, keeping the commits.
+// Polls until cond() holds; the commits taken meanwhile go to *commits when
+// given. Checked with ASSERT_TRUE, a failure names the condition.
+inline ::testing::AssertionResult pollUntil(const std::function<bool()> &cond, std::vector<Polled> *commits = nullptr,
+                                            testwait::Clock::duration limit = testwait::kDeadline) {
+    return testwait::until(
+        cond,
+        [commits] {
+            const Polled r = pollOnce();
+            if (r.event == EVENT_COMMIT && commits)
+                commits->push_back(r);
+        },
+        "the condition", limit);
+}
+
+// Polls for `quiet` of wall-clock time, and 30 passes at least, keeping the
+// commits: what must not happen (a commit, a callback) has had the time to.
+constexpr std::chrono::milliseconds kQuiet{300};
+inline std::vector<Polled> pollQuiet(testwait::Clock::duration quiet = kQuiet) {
+    std::vector<Polled> commits;
+    testwait::during(
+        quiet,
+        [&] {
+            const Polled r = pollOnce();
+            if (r.event == EVENT_COMMIT)
+                commits.push_back(r);
+        },
+        30);
+    return commits;
+}
+
+// Polls exactly n passes, keeping the commits: a drain of what the program
+// has queued itself, never a wait for what takes time to come.
 inline std::vector<Polled> pollPasses(int n) {
     std::vector<Polled> commits;
     for (int i = 0; i < n; ++i) {
-        Polled r;
-        r.event = GetUserEvent(0, &r.panel, &r.control);
+        const Polled r = pollOnce();
         if (r.event == EVENT_COMMIT)
             commits.push_back(r);
     }

@@ -347,7 +347,7 @@ TEST_F(UiValues, ProgramCallsRaiseNoEvents) {
     HidePanel(child);
     DisplayPanel(child);
     ProcessDrawEvents();
-    EXPECT_TRUE(pollPasses(50).empty());
+    EXPECT_TRUE(pollQuiet().empty());
     EXPECT_TRUE(calls().empty()) << "a callback ran: event " << calls()[0].event;
 }
 

@@ -14,11 +14,11 @@ namespace {
 
 class UiWatchdog : public UiTest {};
 
-// Polls many passes (minutes' worth); a watchdog that never fires ends the
-// child normally, which fails the death test.
+// Polls for five seconds, ten times the watchdog's time, however fast the
+// passes go (one with an action pending does not wait); a watchdog that never
+// fires ends the child normally, which fails the death test.
 void pollForLong() {
-    for (int i = 0; i < 300000; ++i)
-        GetUserEvent(0, nullptr, nullptr);
+    testwait::during(std::chrono::seconds(5), [] { GetUserEvent(0, nullptr, nullptr); });
     std::exit(0);
 }
 
@@ -93,7 +93,7 @@ TEST_F(UiWatchdog, UnansweredMessagePopupFailsTheProcess) {
 TEST_F(UiWatchdog, ZeroTimeoutLetsTheScriptWait) {
     ScriptedUser::SetTimeout(0);
     ScriptedUser::Click(kFile, 2, 2);
-    pollPasses(200);
+    pollQuiet(std::chrono::seconds(1));   // twice the time the watchdogs above fire at
     EXPECT_EQ(ScriptedUser::Pending(), 1);
     // Resetting drops the action.
     ScriptedUser::Reset();

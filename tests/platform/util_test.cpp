@@ -1,4 +1,5 @@
 // Directories, time, date and launched programs of the run-time utilities.
+#include "common/deadline.h"
 #include "platform/util/util.h"
 #include "platform/util/util_probe.h"
 
@@ -263,9 +264,7 @@ TEST_F(UtilDir, ProgramEndedBeforeTheFirstTestGivesOne) {
     int handle = -1;
     ASSERT_EQ(LaunchExecutableEx(prog.c_str(), 1, &handle), 0);
     // Let it end with no call on its handle, then the first call sees the end.
-    for (int i = 0; i < 6000 && !exists(done); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(exists(done));
+    ASSERT_TRUE(testwait::sleepUntil([&] { return exists(done); }, "the program's file " + done));
     EXPECT_EQ(waitEnd(handle), 1);
     EXPECT_EQ(ExecutableHasTerminated(handle), 1);
     RetireExecutableHandle(handle);
@@ -348,9 +347,7 @@ TEST_F(UtilDir, RetiringARunningProgramLetsItGoOn) {
     EXPECT_EQ(RetireExecutableHandle(handle), 0);
     EXPECT_LT(ExecutableHasTerminated(handle), 0);
     std::ofstream(flag) << "go";
-    for (int i = 0; i < 6000 && !exists(after); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(exists(after));
+    EXPECT_TRUE(testwait::sleepUntil([&] { return exists(after); }, "the retired program's file " + after));
 }
 
 TEST(UtilHandles, UnknownHandlesAreErrors) {

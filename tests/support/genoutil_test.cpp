@@ -1,6 +1,7 @@
 // Document openers and the program launcher.
 #include "support/GenOutil.h"
 
+#include "common/deadline.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
 #include "platform/util/util.h"
@@ -58,12 +59,17 @@ protected:
             ADD_FAILURE() << "cannot remove " << dir_;
         ScriptedUser::Reset();
     }
-    // What the desktop opener was given ("" when it never ran; a generous
-    // bound only keeps a broken implementation from hanging the test).
-    std::string opened(int waitMs = 30000) {
+    // Whether the desktop opener ran within `limit` (its record is there).
+    ::testing::AssertionResult openerRan(testwait::Clock::duration limit) {
+        const std::string rec = dir_ + "/opened";
+        return testwait::sleepUntil([&] { return exists(rec); }, "the desktop opener's record " + rec, limit);
+    }
+    // What the desktop opener was given, once it has run ("" when it never
+    // did; a generous bound only keeps a broken implementation from hanging
+    // the test).
+    std::string opened() {
+        EXPECT_TRUE(openerRan(testwait::kDeadline));
         std::string rec = dir_ + "/opened";
-        for (int i = 0; i < waitMs / 10 && !exists(rec); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(rec);
         std::stringstream ss;
         ss << in.rdbuf();
@@ -165,7 +171,7 @@ TEST_F(Openers, OverLongPathIsNotOpenedAndTheMessageIsCut) {
 
     ScriptedUser::AnswerMessagePopup();
     GenOuvrirPdf(directory.c_str(), "R-6T_Manuel.pdf");
-    EXPECT_EQ(opened(500), "");   // nothing was given to the opener
+    EXPECT_FALSE(openerRan(std::chrono::milliseconds(500))) << "something was given to the opener";
     const std::string text = ScriptedUser::LastMessagePopupText();
     EXPECT_EQ(text.size(), 259u);
     EXPECT_EQ(text, format(PDF_FORMAT, directory + "R-6T").substr(0, 259));

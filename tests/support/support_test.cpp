@@ -1,6 +1,7 @@
 // Shared pieces of the support library's tests.
 #include "support_test.h"
 
+#include "common/deadline.h"
 #include "common/runtime_main.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/ui.h"
@@ -93,14 +94,14 @@ void writeTestPanels(const std::string &dir) {
 
 int playAll(int extraPolls) {
     int commits = 0;
-    int extra = 0;
-    while (ScriptedUser::Pending() > 0 || extra < extraPolls) {
-        if (ScriptedUser::Pending() == 0)
-            ++extra;
+    const auto poll = [&] {
         int p = 0, c = 0;
         if (GetUserEvent(0, &p, &c) == EVENT_COMMIT)
             ++commits;
-    }
+    };
+    EXPECT_TRUE(testwait::until([] { return ScriptedUser::Pending() == 0; }, poll, "the scripted actions played"));
+    for (int extra = 0; extra < extraPolls; ++extra)
+        poll();
     return commits;
 }
 

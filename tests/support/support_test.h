@@ -25,8 +25,9 @@ extern const char *const TEST_UIR;
 enum { PANEL_SURVOL = 1, PANEL_SONDE = 2, PANEL_PARENT = 3 };
 enum { SONDE_BOUTON = 2 };
 
-// Polls until the scripted user has played every queued action, then a few
-// passes more; returns the number of commits taken meanwhile.
+// Polls until the scripted user has played every queued action (at most
+// 30 s, then a failure), then a few passes more; returns the number of
+// commits taken meanwhile.
 int playAll(int extraPolls = 3);
 
 // The action run by the probe's button callback (inside whoever polls).
