@@ -407,16 +407,17 @@ TEST_F(WholeFile, LockedFolderAndReadOnlyFile) {
 // refused (root too, who could write it) and stays as it was; so is one of
 // an unprivileged user's own.
 TEST_F(WholeFile, ReadOnlyFileOfTheUsersOwnIsRefused) {
+    const std::string refused = "new content";
     put("mine", OLD, 0444);
     const ino_t inode = statOf(path("mine")).st_ino;
-    EXPECT_EQ(writeWhole(path("mine"), NEW), FILE_ERR_DENIED);
+    EXPECT_EQ(writeWhole(path("mine"), refused), FILE_ERR_DENIED);
     EXPECT_EQ(content(path("mine")), OLD);
     EXPECT_EQ(statOf(path("mine")).st_ino, inode);
     EXPECT_EQ(statOf(path("mine")).st_mode & 07777, 0444u);
     if (getuid() == 0) {
         put("theirs", OLD, 0444);
         ASSERT_EQ(chown(path("theirs").c_str(), NOBODY, NOBODY), 0);
-        EXPECT_EQ(inChild(true, [&] { return writeWhole(path("theirs"), NEW); }), FILE_ERR_DENIED);
+        EXPECT_EQ(inChild(true, [&] { return writeWhole(path("theirs"), refused); }), FILE_ERR_DENIED);
         EXPECT_EQ(content(path("theirs")), OLD);
     }
     EXPECT_EQ(names(), getuid() == 0 ? (Names{"mine", "theirs"}) : Names{"mine"});
