@@ -583,8 +583,9 @@ TEST_F(WholeFile, ReaderNeverOpensAPipeAWriterWaitsOn) {
     EXPECT_EQ(result, FILE_ERR_NOT_REGULAR);
     ASSERT_TRUE(ended) << "the writer did not end on the signal";
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), LET_THROUGH) << "the reader opened the pipe: its writer was let through";
-    EXPECT_EQ(WEXITSTATUS(status), STILL_WAITING);
+    EXPECT_EQ(WEXITSTATUS(status), STILL_WAITING)
+        << (WEXITSTATUS(status) == LET_THROUGH ? "the reader opened the pipe: its writer was let through"
+                                                : "the writer's open failed");
 }
 
 }  // namespace
