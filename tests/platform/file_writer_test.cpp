@@ -79,8 +79,9 @@ const std::string OLD = "old content, that must survive";
 const std::string NEW(5000, 'n');
 
 // What lies under root, sorted, as the link test lays it out: "a/" for a
-// folder, "a/l -> t" for a link (root shown as '@'), "a/f = old" or "= new"
-// for a file holding OLD or NEW, else its content.
+// folder ("a/ (locked)" when its owner may not write it), "a/l -> t" for a
+// link (root shown as '@'), "a/f = old" or "= new" for a file holding OLD or
+// NEW, else its content.
 std::vector<std::string> layout(const std::string &root, const std::string &sub = "") {
     std::vector<std::string> r;
     DIR *d = opendir((root + "/" + sub).c_str());
@@ -93,7 +94,7 @@ std::vector<std::string> layout(const std::string &root, const std::string &sub 
         const std::string full = root + "/" + name;
         const struct stat st = statOf(full);
         if (S_ISDIR(st.st_mode)) {
-            r.push_back(name + "/");
+            r.push_back(name + ((st.st_mode & S_IWUSR) != 0 ? "/" : "/ (locked)"));
             const std::vector<std::string> inner = layout(root, name + "/");
             r.insert(r.end(), inner.begin(), inner.end());
         } else if (S_ISLNK(st.st_mode)) {
@@ -296,9 +297,11 @@ TEST_F(WholeFile, PipeSocketAndDirectoryAreLeftAlone) {
 
 // Links are followed as an open for writing follows them: each relative
 // target read from its own link's folder, the file written or made where the
-// last link points, the links left as they were. Each case in a folder of its
-// own, laid out as listed ("a/" a folder, "a/f = old" a file, "a/l -> t" a
-// link, '@' the case's folder), then listed again after the write.
+// last link points (its temporary file beside it, not beside the link), the
+// links left as they were. Each case in a folder of its own, laid out as
+// listed ("a/" a folder, "a/ (locked)" one that takes no new file, "a/f = old"
+// a file, "a/l -> t" a link, '@' the case's folder), then listed again after
+// the write.
 TEST_F(WholeFile, LinkIsFollowedAndStaysALink) {
     struct Case {
         const char *name;
@@ -322,6 +325,8 @@ TEST_F(WholeFile, LinkIsFollowedAndStaysALink) {
          "a/first", 0, "b/new"},
         {"relative link reached through a folder link",
          {"a/", "a/deep/", "a/deep/link -> ../new", "via -> a/deep"}, "via/link", 0, "a/new"},
+        {"dangling link in a folder that takes no new file", {"a/ (locked)", "a/link -> ../b/new", "b/"},
+         "a/link", 0, "b/new"},
         {"link into a folder that does not exist", {"link -> absent/new"}, "link", FILE_ERR_MISSING, nullptr},
         {"link to a folder", {"a/", "link -> a"}, "link", FILE_ERR_DIRECTORY, nullptr},
         {"loop of two links", {"one -> two", "two -> one"}, "one", FILE_ERR_OPEN, nullptr},
@@ -332,19 +337,32 @@ TEST_F(WholeFile, LinkIsFollowedAndStaysALink) {
         SCOPED_TRACE(c.name);
         const std::string root = path("case" + std::to_string(++n));
         ASSERT_EQ(mkdir(root.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(root.c_str(), 0777), 0);
+        std::vector<std::string> locked;
         for (const std::string &entry : c.layout) {
-            const std::string::size_type arrow = entry.find(" -> "), equals = entry.find(" = ");
+            const std::string::size_type arrow = entry.find(" -> "), equals = entry.find(" = "),
+                                         lock = entry.find(" (locked)");
             if (arrow != std::string::npos) {
                 std::string to = entry.substr(arrow + 4);
                 if (to[0] == '@')
                     to = root + to.substr(1);
                 ASSERT_EQ(symlink(to.c_str(), (root + "/" + entry.substr(0, arrow)).c_str()), 0) << entry;
             } else if (equals != std::string::npos) {
-                std::ofstream(root + "/" + entry.substr(0, equals), std::ios::binary) << OLD;
+                const std::string f = root + "/" + entry.substr(0, equals);
+                std::ofstream(f, std::ios::binary) << OLD;
+                ASSERT_EQ(chmod(f.c_str(), 0666), 0) << entry;
             } else {
-                ASSERT_EQ(mkdir((root + "/" + entry).c_str(), 0777), 0) << entry;
+                const std::string d = root + "/" + entry.substr(0, lock);
+                ASSERT_EQ(mkdir(d.c_str(), 0777), 0) << entry;
+                ASSERT_EQ(chmod(d.c_str(), 0777), 0) << entry;
+                if (lock != std::string::npos)
+                    locked.push_back(d);
             }
         }
+        // A folder that takes no new file, even from its owner; then root
+        // would still write there, so the write is an unprivileged user's.
+        for (const std::string &d : locked)
+            ASSERT_EQ(chmod(d.c_str(), 0555), 0);
         std::vector<std::string> expected = c.layout;
         if (c.holdsNew != nullptr) {
             const std::string old = std::string(c.holdsNew) + " = old";
@@ -352,7 +370,9 @@ TEST_F(WholeFile, LinkIsFollowedAndStaysALink) {
             expected.push_back(std::string(c.holdsNew) + " = new");
             std::sort(expected.begin(), expected.end());
         }
-        EXPECT_EQ(writeWhole(root + "/" + c.written, NEW), c.result);
+        const std::string written = root + "/" + c.written;
+        EXPECT_EQ(locked.empty() ? writeWhole(written, NEW) : inChild(true, [&] { return writeWhole(written, NEW); }),
+                  c.result);
         EXPECT_EQ(layout(root), expected);
     }
 }
