@@ -3,9 +3,9 @@
 #include "platform/util/util.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -114,6 +114,37 @@ int createBeside(const std::string &target, mode_t mode, std::string *name) {
     return -1;
 }
 
+// The name an open for writing reaches: path with its symbolic links followed
+// to the last one's target, kept even when it does not exist. A relative
+// target is read from the link's folder. false with errno for a loop, or a
+// link that cannot be read.
+bool followLinks(const std::string &path, std::string *target) {
+    std::string name = path;
+    for (int links = 0;; ++links) {
+        struct stat st;
+        if (lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = name;
+            return true;
+        }
+        if (links == 40) {   // the system's own limit
+            errno = ELOOP;
+            return false;
+        }
+        char to[PATH_MAX];
+        const ssize_t n = readlink(name.c_str(), to, sizeof to);
+        if (n < 0)
+            return false;
+        if (size_t(n) == sizeof to) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        // Joined as text: the system then resolves ".." from where the link lies.
+        const std::string::size_type slash = name.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+        name = to[0] == '/' ? std::string(to, size_t(n)) : folder + std::string(to, size_t(n));
+    }
+}
+
 }  // namespace
 
 long ReadFileStart(const char *path, void *buffer, size_t size) {
@@ -150,15 +181,12 @@ int WriteFileWhole(const char *path, const void *data, size_t size) {
         return FILE_ERR_ARG;
     const uint8_t *bytes = static_cast<const uint8_t *>(data);
 
-    // A link is followed, as an open for writing would; the link stays.
-    std::string target(path);
+    // Links are followed, as an open for writing would: the file replaced or
+    // made is the last link's target, the links stay.
+    std::string target;
+    if (!followLinks(path, &target))
+        return openError(errno);
     struct stat st;
-    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char *real = realpath(path, nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
     const bool exists = stat(target.c_str(), &st) == 0;
     if (exists) {
         if (neverOpenedForWriting(st.st_mode))
@@ -167,6 +195,9 @@ int WriteFileWhole(const char *path, const void *data, size_t size) {
             return writeInPlace(target, bytes, size);
         if (access(target.c_str(), W_OK) != 0)
             return openError(errno);
+        // Root may write any file: one that nobody may write stays read-only.
+        if ((st.st_mode & 0222) == 0)
+            return FILE_ERR_DENIED;
     } else if (target.back() == '/') {
         return FILE_ERR_DIRECTORY;
     }

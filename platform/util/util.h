@@ -62,6 +62,9 @@ long ReadFileStart(const char *path, void *buffer, size_t size);
 // the same folder, synced, then renamed over the old one, whose mode and owner
 // it takes. When the folder takes no new file (a shared install) or the owner
 // cannot be kept, a writable file is written over in place; so is a device. A
-// symbolic link is followed, the link stays. A pipe, a socket or a directory
-// is never opened, and nothing waits. Returns 0 or a FILE_ERR_ code.
+// file that nobody may write is refused, whoever writes. Symbolic links are
+// followed as an open for writing follows them: the links stay, and the last
+// one's target is written, or made when it does not exist (a loop is an
+// error). A pipe, a socket or a directory is never opened, and nothing waits.
+// Returns 0 or a FILE_ERR_ code.
 int WriteFileWhole(const char *path, const void *data, size_t size);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +74,45 @@ struct stat statOf(const std::string &path) {
     return st;
 }
 
+const std::string OLD = "old content, that must survive";
+const std::string NEW(5000, 'n');
+
+// What lies under root, sorted, as the link test lays it out: "a/" for a
+// folder ("a/ (locked)" when its owner may not write it), "a/l -> t" for a
+// link (root shown as '@'), "a/f = old" or "= new" for a file holding OLD or
+// NEW, else its content.
+std::vector<std::string> layout(const std::string &root, const std::string &sub = "") {
+    std::vector<std::string> r;
+    DIR *d = opendir((root + "/" + sub).c_str());
+    if (d == nullptr)
+        return r;
+    while (dirent *e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        const std::string name = sub + e->d_name;
+        const std::string full = root + "/" + name;
+        const struct stat st = statOf(full);
+        if (S_ISDIR(st.st_mode)) {
+            r.push_back(name + ((st.st_mode & S_IWUSR) != 0 ? "/" : "/ (locked)"));
+            const std::vector<std::string> inner = layout(root, name + "/");
+            r.insert(r.end(), inner.begin(), inner.end());
+        } else if (S_ISLNK(st.st_mode)) {
+            char to[4096];
+            const ssize_t n = readlink(full.c_str(), to, sizeof to);
+            std::string t(to, size_t(std::max<ssize_t>(n, 0)));
+            if (t.compare(0, root.size(), root) == 0)
+                t = "@" + t.substr(root.size());
+            r.push_back(name + " -> " + t);
+        } else {
+            const std::string data = content(full);
+            r.push_back(name + " = " + (data == OLD ? "old" : data == NEW ? "new" : data));
+        }
+    }
+    closedir(d);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
 // A scratch directory of the test's own, removed with what it holds.
 class WholeFile : public ::testing::Test {
 protected:
@@ -105,9 +146,6 @@ protected:
     using Names = std::vector<std::string>;
     std::string dir_;
 };
-
-const std::string OLD = "old content, that must survive";
-const std::string NEW(5000, 'n');
 
 // ---- writer ------------------------------------------------------------------------------
 
@@ -256,13 +294,86 @@ TEST_F(WholeFile, PipeSocketAndDirectoryAreLeftAlone) {
     EXPECT_EQ(names(), (Names{"dir", "pipe", "pipe-link", "pipe-read", "socket"}));
 }
 
+// Links are followed as an open for writing follows them: each relative
+// target read from its own link's folder, the file written or made where the
+// last link points (its temporary file beside it, not beside the link), the
+// links left as they were. Each case in a folder of its own, laid out as
+// listed ("a/" a folder, "a/ (locked)" one that takes no new file, "a/f = old"
+// a file, "a/l -> t" a link, '@' the case's folder), then listed again after
+// the write.
 TEST_F(WholeFile, LinkIsFollowedAndStaysALink) {
-    put("real", OLD, 0644);
-    ASSERT_EQ(symlink("real", path("link").c_str()), 0);   // relative to its folder
-    ASSERT_EQ(writeWhole(path("link"), NEW), 0);
-    EXPECT_TRUE(S_ISLNK(statOf(path("link")).st_mode));
-    EXPECT_EQ(content(path("real")), NEW);
-    EXPECT_EQ(names(), (Names{"link", "real"}));
+    struct Case {
+        const char *name;
+        std::vector<std::string> layout;
+        const char *written;   // the path given to the writer
+        int result;
+        const char *holdsNew;   // the file that then holds the new content, if any
+    };
+    const Case cases[] = {
+        {"relative link in the same folder", {"link -> real", "real = old"}, "link", 0, "real"},
+        {"absolute link to another folder", {"a/", "a/link -> @/b/real", "b/", "b/real = old"}, "a/link", 0,
+         "b/real"},
+        {"relative link to another folder", {"a/", "a/link -> ../b/real", "b/", "b/real = old"}, "a/link", 0,
+         "b/real"},
+        {"dangling link: its target is made", {"link -> new"}, "link", 0, "new"},
+        {"dangling link to another folder", {"a/", "a/link -> ../b/new", "b/"}, "a/link", 0, "b/new"},
+        {"dangling absolute link", {"a/", "a/link -> @/b/new", "b/"}, "a/link", 0, "b/new"},
+        {"chain of links", {"a/", "a/first -> ../b/second", "b/", "b/real = old", "b/second -> real"},
+         "a/first", 0, "b/real"},
+        {"chain ending in a dangling link", {"a/", "a/first -> ../b/second", "b/", "b/second -> new"},
+         "a/first", 0, "b/new"},
+        {"relative link reached through a folder link",
+         {"a/", "a/deep/", "a/deep/link -> ../new", "via -> a/deep"}, "via/link", 0, "a/new"},
+        {"dangling link in a folder that takes no new file", {"a/ (locked)", "a/link -> ../b/new", "b/"},
+         "a/link", 0, "b/new"},
+        {"link into a folder that does not exist", {"link -> absent/new"}, "link", FILE_ERR_MISSING, nullptr},
+        {"link to a folder", {"a/", "link -> a"}, "link", FILE_ERR_DIRECTORY, nullptr},
+        {"loop of two links", {"one -> two", "two -> one"}, "one", FILE_ERR_OPEN, nullptr},
+        {"link to itself", {"self -> self"}, "self", FILE_ERR_OPEN, nullptr},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = path("case" + std::to_string(++n));
+        ASSERT_EQ(mkdir(root.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(root.c_str(), 0777), 0);
+        std::vector<std::string> locked;
+        for (const std::string &entry : c.layout) {
+            const std::string::size_type arrow = entry.find(" -> "), equals = entry.find(" = "),
+                                         lock = entry.find(" (locked)");
+            if (arrow != std::string::npos) {
+                std::string to = entry.substr(arrow + 4);
+                if (to[0] == '@')
+                    to = root + to.substr(1);
+                ASSERT_EQ(symlink(to.c_str(), (root + "/" + entry.substr(0, arrow)).c_str()), 0) << entry;
+            } else if (equals != std::string::npos) {
+                const std::string f = root + "/" + entry.substr(0, equals);
+                std::ofstream(f, std::ios::binary) << OLD;
+                ASSERT_EQ(chmod(f.c_str(), 0666), 0) << entry;
+            } else {
+                const std::string d = root + "/" + entry.substr(0, lock);
+                ASSERT_EQ(mkdir(d.c_str(), 0777), 0) << entry;
+                ASSERT_EQ(chmod(d.c_str(), 0777), 0) << entry;
+                if (lock != std::string::npos)
+                    locked.push_back(d);
+            }
+        }
+        // A folder that takes no new file, even from its owner; then root
+        // would still write there, so the write is an unprivileged user's.
+        for (const std::string &d : locked)
+            ASSERT_EQ(chmod(d.c_str(), 0555), 0);
+        std::vector<std::string> expected = c.layout;
+        if (c.holdsNew != nullptr) {
+            const std::string old = std::string(c.holdsNew) + " = old";
+            expected.erase(std::remove(expected.begin(), expected.end(), old), expected.end());
+            expected.push_back(std::string(c.holdsNew) + " = new");
+            std::sort(expected.begin(), expected.end());
+        }
+        const std::string written = root + "/" + c.written;
+        EXPECT_EQ(locked.empty() ? writeWhole(written, NEW) : inChild(true, [&] { return writeWhole(written, NEW); }),
+                  c.result);
+        EXPECT_EQ(layout(root), expected);
+    }
 }
 
 // The replacing file takes the old one's owner and group; when the owner
@@ -309,6 +420,60 @@ TEST_F(WholeFile, LockedFolderAndReadOnlyFile) {
     EXPECT_EQ(inChild(true, [&] { return writeWhole(path("ro"), NEW); }), FILE_ERR_DENIED);
     EXPECT_EQ(content(path("ro")), OLD);
     EXPECT_EQ(names(), (Names{"locked", "ro"}));
+}
+
+// A read-only file of the user's own, in a folder the user may write, is
+// refused (root too, who could write it) and stays as it was; so is one of
+// an unprivileged user's own.
+TEST_F(WholeFile, ReadOnlyFileOfTheUsersOwnIsRefused) {
+    const std::string refused = "new content";
+    put("mine", OLD, 0444);
+    const ino_t inode = statOf(path("mine")).st_ino;
+    EXPECT_EQ(writeWhole(path("mine"), refused), FILE_ERR_DENIED);
+    EXPECT_EQ(content(path("mine")), OLD);
+    EXPECT_EQ(statOf(path("mine")).st_ino, inode);
+    EXPECT_EQ(statOf(path("mine")).st_mode & 07777, 0444u);
+    if (getuid() == 0) {
+        put("theirs", OLD, 0444);
+        ASSERT_EQ(chown(path("theirs").c_str(), NOBODY, NOBODY), 0);
+        EXPECT_EQ(inChild(true, [&] { return writeWhole(path("theirs"), refused); }), FILE_ERR_DENIED);
+        EXPECT_EQ(content(path("theirs")), OLD);
+    }
+    EXPECT_EQ(names(), getuid() == 0 ? (Names{"mine", "theirs"}) : Names{"mine"});
+}
+
+// Written in place, the file holds the new content and nothing of the old
+// beyond it: shorter content and no content alike. In a folder that takes no
+// new file, and (as root) another user's file written by an unprivileged one.
+TEST_F(WholeFile, InPlaceWriteLeavesExactlyTheNewContent) {
+    ASSERT_EQ(mkdir(path("locked").c_str(), 0777), 0);
+    const std::string longOld(100, 'o');
+    put("locked/short", longOld, 0666);
+    put("locked/empty", longOld, 0666);
+    ASSERT_EQ(chmod(path("locked").c_str(), 0555), 0);
+    put("roots", longOld, 0666);
+
+    struct Case {
+        const char *name;
+        bool root;   // needs a file of another owner: run as root only
+        const char *data;
+    };
+    const Case cases[] = {
+        {"locked/short", false, "short"},
+        {"locked/empty", false, ""},
+        {"roots", true, "short"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.root && getuid() != 0)
+            continue;
+        const std::string p = path(c.name), data = c.data;
+        const ino_t inode = statOf(p).st_ino;
+        EXPECT_EQ(inChild(true, [&] { return writeWhole(p, data); }), 0);
+        EXPECT_EQ(statOf(p).st_ino, inode) << "not written in place";
+        EXPECT_EQ(statOf(p).st_size, off_t(data.size()));
+        EXPECT_EQ(content(p), data);
+    }
 }
 
 TEST_F(WholeFile, MissingFolderAndNoPath) {
@@ -372,6 +537,74 @@ TEST_F(WholeFile, ReaderTakesRegularFilesOnlyAndNeverWaits) {
     char buf[8] = "";
     EXPECT_EQ(read(writer, buf, sizeof buf), 4);
     close(writer);
+}
+
+// The number of a system call that opens a file.
+bool isOpen(long number) {
+#ifdef SYS_open
+    if (number == SYS_open)
+        return true;
+#endif
+    return number == SYS_openat;
+}
+
+// A pipe's writer waits in its open until a reader opens the pipe: the reader
+// must leave it waiting. The writer is a child blocked in that open; once the
+// reader has refused the pipe, a signal ends the wait, and the child tells
+// whether its open was still waiting (interrupted) or had been let through.
+TEST_F(WholeFile, ReaderNeverOpensAPipeAWriterWaitsOn) {
+    const std::string fifo = path("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    enum { LET_THROUGH = 0, STILL_WAITING = 1, OTHER = 2 };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct sigaction wake {};
+        wake.sa_handler = [](int) {};   // no SA_RESTART: the open is interrupted
+        sigaction(SIGUSR1, &wake, nullptr);
+        const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        _exit(fd >= 0 ? LET_THROUGH : errno == EINTR ? STILL_WAITING : OTHER);
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = [](int seconds) { return Clock::now() + std::chrono::seconds(seconds); };
+    // The child is asleep in its open of the pipe.
+    const auto waitingInOpen = [&] {
+        std::ifstream syscall("/proc/" + std::to_string(child) + "/syscall");
+        long number = -1;
+        if (!(syscall >> number) || !isOpen(number))
+            return false;
+        std::ifstream state("/proc/" + std::to_string(child) + "/stat");
+        std::string line;
+        std::getline(state, line);
+        const std::string::size_type end = line.rfind(')');
+        return end != std::string::npos && line.compare(end, 3, ") S") == 0;
+    };
+    bool waiting = false;
+    for (const auto end = deadline(20); !(waiting = waitingInOpen()) && Clock::now() < end;)
+        usleep(1000);
+
+    char buf[16];
+    const long result = waiting ? ReadFileStart(fifo.c_str(), buf, sizeof buf) : 0;
+    if (waiting)
+        kill(child, SIGUSR1);
+    int status = 0;
+    bool ended = false;
+    for (const auto end = deadline(20); !(ended = waitpid(child, &status, WNOHANG) == child) && Clock::now() < end;)
+        usleep(1000);
+    if (!ended) {   // let the child through and end it
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        if (reader >= 0)
+            close(reader);
+    }
+    ASSERT_TRUE(waiting) << "the writer never came to wait on the pipe";
+    EXPECT_EQ(result, FILE_ERR_NOT_REGULAR);
+    ASSERT_TRUE(ended) << "the writer did not end on the signal";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), STILL_WAITING)
+        << (WEXITSTATUS(status) == LET_THROUGH ? "the reader opened the pipe: its writer was let through"
+                                                : "the writer's open failed");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-// Numbers typed into the numerics: ',' and '.' are both the decimal separator
-// and nothing groups digits; a number beyond the limits is brought to the
-// nearest one when the entry ends (Return, Tab, another field clicked, a
-// button clicked or its mnemonic pressed), and the commit and its callback see
-// that value. The same table is typed by the scripted user and by real keys
-// through the X server (xdotool).
+// Numbers typed into the numerics: ',' and '.' are both the decimal separator,
+// a second one is refused as it is typed, and nothing groups digits; a number
+// beyond the limits is brought to the nearest one when the entry ends (Return,
+// Tab, another field clicked, a button clicked or its mnemonic pressed), and
+// the commit and its callback see that value. The same table is typed by the
+// scripted user and by real keys through the X server (xdotool).
 #include "ui_test_support.h"
 
 #include "platform/ui/numeric_probe.h"
@@ -54,6 +54,10 @@ const Entry kEntries[] = {
     {"above 65535, then another field", NOMBRE, 200, "70000", Commit::OtherField, 65535, "65535"},
     {"below a negative minimum", DECALAGE, 0, "-80", Commit::Return, -50, "-50"},
     {"a lone sign keeps the value", YMIN, -2, "-", Commit::Return, -2, "-2.00"},
+    {"a second comma is refused as it is typed", FREQ, 100, "1,2,5", Commit::Return, 1, "1"},
+    {"a comma after a point is refused as it is typed", FREQ, 100, "1.2,5", Commit::Tab, 1, "1"},
+    {"a second separator in a real is refused as it is typed", YMIN, -2, "1.2,5", Commit::Return, 1.25,
+     "1.25"},
 };
 
 struct Seen {
