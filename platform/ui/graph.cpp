@@ -752,6 +752,14 @@ void GraphWidget::paintEvent(QPaintEvent *e) {
         QCPPainter painter(this);
         if (!painter.isActive())
             return;
+        // On paper and in a PDF file every line keeps its width, scaled with
+        // the page: none is drawn as the device's thinnest line, which the
+        // plot uses for one-pixel lines on a raster.
+        const QPaintEngine *engine = painter.paintEngine();
+        if (engine && engine->type() != QPaintEngine::Raster) {
+            painter.setMode(QCPPainter::pmVectorized);
+            painter.setMode(QCPPainter::pmNonCosmetic);
+        }
         toPainter(&painter, width(), height());
         owner_->drawVeil(painter);
         return;

@@ -2,6 +2,7 @@
 // rectangle and zoom out, refusals, non-finite data, dimming and printing.
 #include "ui_test_support.h"
 
+#include "common/pdf_strokes.h"
 #include "platform/ui/graph_probe.h"
 
 #include <algorithm>
@@ -724,6 +725,52 @@ TEST_F(UiGraph, PrintToPdfThroughTheDialogShowsGraphsWithoutHiddenControls) {
     int visible = 0;
     ASSERT_EQ(GetCtrlAttribute(p, kGraph, ATTR_VISIBLE, &visible), 0);
     EXPECT_EQ(visible, 1);
+}
+
+// On paper and in a PDF file a curve is stroked at least as wide as the grid,
+// a fat one wider; none is the device's thinnest line. Graph 2's grid is
+// #404040; the curves are green (thin) and blue (fat).
+TEST_F(UiGraph, PrintedCurvesAreAtLeastAsWideAsTheGridAndFatOnesWider) {
+    show();
+    constexpr int kGrid = 0x404040, kThin = 0x00FF00, kFat = 0x0000FF;
+    constexpr int kThinLine = 0, kFatLine = 5;   // plot styles
+    ASSERT_GT(plot(p, kGraph, ramp(11), kThin, kThinLine), 0);
+    Series down = ramp(11);
+    for (double &y : down.y)
+        y = -y;
+    ASSERT_GT(plot(p, kGraph, down, kFat, kFatLine), 0);
+    char tmpl[] = "/tmp/r6t-graph-widths-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "through the print dialog" : "to a file by name");
+        const std::string pdf = dir + (dialog ? "/dialog.pdf" : "/named.pdf");
+        if (dialog) {
+            ScriptedUser::ChooseFile(pdf.c_str());
+            ASSERT_EQ(PrintPanel(p, "", 1, 1, 1), 0);
+        } else {
+            ASSERT_EQ(PrintPanel(p, pdf.c_str(), 1, 1, 0), 0);
+        }
+        std::vector<pdftest::Stroke> strokes;
+        std::string error;
+        ASSERT_TRUE(pdftest::pageStrokes(pdf, &strokes, &error)) << error;
+        std::remove(pdf.c_str());
+        const std::vector<double> grid = pdftest::widthsOf(strokes, kGrid);
+        ASSERT_FALSE(grid.empty()) << "the grid's lines";
+        const double g = *std::max_element(grid.begin(), grid.end());
+        EXPECT_GT(*std::min_element(grid.begin(), grid.end()), 0.0) << "a grid line drawn as the thinnest line";
+        const std::vector<double> thin = pdftest::widthsOf(strokes, kThin), fat = pdftest::widthsOf(strokes, kFat);
+        ASSERT_FALSE(thin.empty()) << "the thin curve";
+        ASSERT_FALSE(fat.empty()) << "the fat curve";
+        for (double w : thin)
+            EXPECT_GE(w, g) << "thin curve against the grid's " << g;
+        for (double w : fat)
+            EXPECT_GT(w, *std::max_element(thin.begin(), thin.end())) << "fat curve against the thin one";
+        // Every line of the graph keeps a width: the axes and ticks in black too.
+        for (double w : pdftest::widthsOf(strokes, 0x000000))
+            EXPECT_GT(w, 0.0) << "a black line drawn as the thinnest line";
+    }
+    rmdir(dir.c_str());
 }
 
 // ---- a real pointer through the X server ----------------------------------------------------
