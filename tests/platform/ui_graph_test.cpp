@@ -3,6 +3,7 @@
 #include "ui_test_support.h"
 
 #include "common/pdf_strokes.h"
+#include "common/stderr_capture.h"
 #include "platform/ui/graph_probe.h"
 
 #include <algorithm>
@@ -595,6 +596,90 @@ TEST_F(UiGraph, GraphCollapsedTo20PixelsStaysUsable) {
     EXPECT_EQ(y.lo, -2.0);   // zoom style X only
     ASSERT_EQ(SetCtrlAttribute(p, kZoomGraph, ATTR_HEIGHT, 200), 0);
     EXPECT_EQ(SetGraphCursorIndex(p, kZoomGraph, 1, h, 10), 0);
+}
+
+struct LowGraph {
+    const char *what;
+    int panel;   // of ui_graph.uir; graph 2 at (10, 20) 600 x 200 on both
+    bool ownRoom;
+};
+
+// Text is drawn whole or not at all: a graph too low for its tick labels and
+// axis names draws its plot area alone, within its height, and takes its text
+// back when it grows again; squeezed to nothing, it takes replots, paints and
+// prints without a word on the standard error.
+TEST_F(UiGraph, GraphTooLowForItsTextDrawsNoneAndOneSqueezedToNothingWarnsNothing) {
+    const LowGraph cases[] = {
+        {"axis names of the plot's own (\"t (s)\", \"g\")", 1, false},
+        {"Y name \"big\" in a fixed room", 4, true},
+    };
+    char tmpl[] = "/tmp/r6t-graph-low-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string pdf = std::string(tmpl) + "/low.pdf";
+    for (const LowGraph &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int panel = c.panel == 1 ? p : load(0, c.panel, kGraphFile);
+        ASSERT_GT(panel, 0);
+        ASSERT_EQ(DisplayPanel(panel), 0);
+        const int h = plot(panel, kGraph, ramp(11));
+        ASSERT_GT(h, 0);
+        const auto layout = [panel] {
+            r6tui::probe::YAxisLayout l;
+            EXPECT_EQ(r6tui::probe::yAxisLayout(panel, kGraph, &l), 0);
+            return l;
+        };
+        const auto hasText = [&](const char *when) {
+            SCOPED_TRACE(when);
+            const r6tui::probe::YAxisLayout l = layout();
+            EXPECT_TRUE(l.xTickLabels);
+            EXPECT_TRUE(l.yTickLabels);
+            if (c.ownRoom) {
+                EXPECT_GT(l.nameBox[3], 0) << "the Y name";
+            }
+        };
+        testerr::StderrCapture errors;
+        ASSERT_TRUE(errors.active());
+        hasText("at 200 pixels");
+
+        // Squeezed to nothing, then replotted, painted, rendered and printed.
+        ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_HEIGHT, 0), 0);
+        EXPECT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, -1.5, 1.5), 0);
+        EXPECT_GT(plot(panel, kGraph, ramp(7), 0x0000FF), 0);
+        EXPECT_EQ(SetGraphCursorIndex(panel, kGraph, 1, h, 3), 0);
+        ProcessDrawEvents();
+        EXPECT_NE(ScriptedUser::PrintedPixel(panel, 300, 20), -1);
+        EXPECT_EQ(PrintPanel(panel, pdf.c_str(), 1, 1, 0), 0);
+        std::remove(pdf.c_str());
+
+        // 20 pixels high: no tick label, no name, the plot area within.
+        ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_HEIGHT, 20), 0);
+        ProcessDrawEvents();
+        const r6tui::probe::YAxisLayout l = layout();
+        EXPECT_FALSE(l.xTickLabels);
+        EXPECT_FALSE(l.yTickLabels);
+        EXPECT_EQ(l.nameBox[2] * l.nameBox[3], 0) << "the Y name";
+        EXPECT_GE(l.plotArea[1], 0);
+        EXPECT_GT(l.plotArea[3], 0);
+        EXPECT_LE(l.plotArea[1] + l.plotArea[3], 20) << "the plot area within the graph";
+        // Beside the plot area and its axis lines the panel shows, in one colour.
+        const std::vector<int> image = ScriptedUser::PrintedPixels(panel, kGraphLeft, kGraphTop, 600, 20);
+        ASSERT_EQ(image.size(), 600u * 20u);
+        std::vector<int> colours;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 600; ++x) {
+                const bool inArea = x >= l.plotArea[0] - 1 && x <= l.plotArea[0] + l.plotArea[2] &&
+                                    y >= l.plotArea[1] - 1 && y <= l.plotArea[1] + l.plotArea[3];
+                const int colour = image[static_cast<size_t>(y) * 600 + x];
+                if (!inArea && std::find(colours.begin(), colours.end(), colour) == colours.end())
+                    colours.push_back(colour);
+            }
+        EXPECT_EQ(colours.size(), 1u) << "something drawn beside the plot area";
+
+        ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_HEIGHT, 200), 0);
+        hasText("back at 200 pixels");
+        EXPECT_EQ(errors.stop(), "") << "written on the standard error";
+    }
+    rmdir(tmpl);
 }
 
 // ---- printing --------------------------------------------------------------------------------
