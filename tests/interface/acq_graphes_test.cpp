@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -614,13 +615,26 @@ std::map<int, int> couleursHorsZone(int panel, int graphe, const r6tui::probe::Y
     return couleurs;
 }
 
+// Runs f inside the window's loop once a load has undimmed the comment
+// button; the scripted user's time-out bounds the wait (its file choice stays
+// pending until the popup opens).
+void quandCharge(std::function<void(int)> f) {
+    sonde().puis([f] {
+        const int p = fenetre();
+        if (p > 0 && attribut(p, ACQ_COMMENTAIRE, ATTR_DIMMED) != 0)
+            quandCharge(f);
+        else
+            f(p);
+    });
+}
+
 struct CasReduits {
     const char *canaux;
     std::vector<int> reduits;   // graphs collapsed
 };
 
-// A one-axis acquisition opened, loaded (the splitters put back, then the
-// graphs collapsed again) and printed: each collapsed graph draws nothing it
+// A one-axis acquisition opened, loaded with a click through the X server
+// (the splitters put back, then the graphs collapsed again) and printed: each collapsed graph draws nothing it
 // has no room for (no tick label, no axis name, its plot area within it), in
 // the panel image and on the screen through the X server, while the acquired
 // graphs keep theirs; and the session writes nothing on the standard error.
@@ -629,6 +643,8 @@ TEST_F(Graphes, CollapsedGraphsDrawNoTextAndTheSessionWritesNothingOnStderr) {
         {"X----", {ACQ_GRAPHE_Y, ACQ_GRAPHE_Z}},
         {"--Z--", {ACQ_GRAPHE_X, ACQ_GRAPHE_Y}},
     };
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xdotool is not installed";
     for (const CasReduits &c : cas) {
         SCOPED_TRACE(c.canaux);
         remplir(101, c.canaux);
@@ -667,7 +683,7 @@ TEST_F(Graphes, CollapsedGraphsDrawNoTextAndTheSessionWritesNothingOnStderr) {
                 EXPECT_GT(l.plotArea[3], 0);
                 EXPECT_LE(l.plotArea[1] + l.plotArea[3], h) << "the plot area within the graph";
                 EXPECT_EQ(couleurs.size(), 1u) << "drawn beside the plot area in the panel image";
-                if (ecran) {
+                if (ecran && g == c.reduits.front()) {   // one graph: each pixel is a round trip
                     int x0 = 0, y0 = 0;
                     GetPanelAttribute(FR6tG, ATTR_LEFT, &x0);
                     GetPanelAttribute(FR6tG, ATTR_TOP, &y0);
@@ -681,23 +697,36 @@ TEST_F(Graphes, CollapsedGraphsDrawNoTextAndTheSessionWritesNothingOnStderr) {
         };
         testerr::StderrCapture erreurs;
         ASSERT_TRUE(erreurs.active());
-        std::vector<Etape> etapes;
-        etapes.push_back([verifier, chemin](int p) {
+        puis([verifier, chemin, pdf] {
+            const int p = fenetre();
+            ASSERT_GT(p, 0);
             verifier(p, "at opening", false);
-            cliquer(ACQ_CHARGER);
+            EXPECT_EQ(attribut(p, ACQ_COMMENTAIRE, ATTR_DIMMED), 1);
+            // The load button clicked through the X server where the panel
+            // file puts it; the file popup answered by the scripted user.
             ScriptedUser::ChooseFile(chemin.c_str());
+            const int x = attributPanneau(FR6tG, ATTR_LEFT) + attribut(p, ACQ_CHARGER, ATTR_LEFT) +
+                          attribut(p, ACQ_CHARGER, ATTR_WIDTH) / 2;
+            const int y = attributPanneau(FR6tG, ATTR_TOP) + attribut(p, ACQ_CHARGER, ATTR_TOP) +
+                          attribut(p, ACQ_CHARGER, ATTR_HEIGHT) / 2;
+            const std::string cmd = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                    " click 1 >/dev/null 2>&1";
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+            // The click reaches the loop in its own time; the comment button,
+            // undimmed by a load, tells it was taken.
+            quandCharge([verifier, pdf](int p) {
+                verifier(p, "after the load", true);
+                cliquer(ACQ_IMPRIMER);
+                ScriptedUser::ChooseFile(pdf.c_str());
+                puis([verifier, pdf] {
+                    std::ifstream page(pdf, std::ios::binary);
+                    EXPECT_TRUE(page.good()) << "the page";
+                    verifier(fenetre(), "after the print", false);
+                    cliquer(ACQ_FERMER);
+                });
+            });
         });
-        etapes.push_back([verifier, pdf](int p) {
-            verifier(p, "after the load", true);
-            cliquer(ACQ_IMPRIMER);
-            ScriptedUser::ChooseFile(pdf.c_str());
-        });
-        etapes.push_back([verifier, pdf](int p) {
-            std::ifstream page(pdf, std::ios::binary);
-            EXPECT_TRUE(page.good()) << "the page";
-            verifier(p, "after the print", false);
-        });
-        derouler(etapes);
+        ouvrir();
         EXPECT_EQ(erreurs.stop(), "") << "written on the standard error";
     }
 }
