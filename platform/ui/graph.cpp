@@ -16,9 +16,11 @@
 
 #include <qcustomplot.h>
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +135,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     GraphControl *owner_;
@@ -209,13 +212,15 @@ public:
             mode_[a] = VAL_MANUAL;
             axis(a)->setRange(lo, hi);
         }
+        xLabel_ = xLabel;
         plot_->xAxis->setLabel(xLabel);
         // A fixed room for the Y axis lines up the plot areas of graphs
         // stacked one above the other, whatever their tick labels.
         if (yAxisWidth > 0)
             yName_ = fixYAxisRoom(plot_, yAxisWidth, yLabel);
         else
-            plot_->yAxis->setLabel(yLabel);
+            yLabel_ = yLabel;
+        plot_->yAxis->setLabel(yLabel_);
         return true;
     }
 
@@ -224,7 +229,36 @@ public:
     void finishLoad() override {
         Control::finishLoad();
         applyLook();
+        fitText(plot_->height());
         plot_->replot(QCustomPlot::rpQueuedReplot);
+    }
+
+    // Text is drawn whole or not at all: below the height that holds the X
+    // axis's tick labels and name under the top margin and one whole Y tick
+    // label, the graph leaves out the tick labels and axis names (a Y name of
+    // its own room also goes where it is longer than the graph is high,
+    // YAxisName::box) and its plot area alone takes the height.
+    void fitText(int height) {
+        QCPAxis *x = plot_->xAxis, *y = plot_->yAxis;
+        QCPAxisRect *r = plot_->axisRect();
+        if (textShown_)
+            leastMargins_ = r->minimumMargins();
+        const QMargins least = leastMargins_;
+        int below = x->padding() + std::max(0, x->tickLengthOut()) + x->tickLabelPadding() +
+                    QFontMetrics(x->tickLabelFont()).height();
+        if (!xLabel_.isEmpty())
+            below += x->labelPadding() + QFontMetrics(x->labelFont()).height();
+        const bool room =
+            height >= least.top() + std::max(least.bottom(), below) + QFontMetrics(y->tickLabelFont()).height();
+        if (room == textShown_)
+            return;
+        textShown_ = room;
+        x->setTickLabels(room);
+        y->setTickLabels(room);
+        x->setLabel(room ? xLabel_ : QString());
+        if (!yName_)
+            y->setLabel(room ? yLabel_ : QString());
+        r->setMinimumMargins(room ? least : QMargins(least.left(), 0, least.right(), 0));
     }
 
     // ---- attributes ----------------------------------------------------------------
@@ -694,6 +728,9 @@ private:
     QCPLayer *cursorLayer_ = nullptr, *overlayLayer_ = nullptr;
     CursorCross *cross_ = nullptr;
     YAxisName *yName_ = nullptr;
+    QString xLabel_, yLabel_;   // the axis names of the panel file (yLabel_ without a room of its own)
+    bool textShown_ = true;
+    QMargins leastMargins_;     // the plot area's least margins while the text is shown
     QCPItemRect *zoomRect_ = nullptr;
     std::map<int, Plot> plots_;
     int nextHandle_ = 1;
@@ -731,6 +768,17 @@ void GraphWidget::changeEvent(QEvent *e) {
         update();
     }
 }
+// A graph squeezed to nothing (a splitter moved onto it) is neither laid out
+// nor drawn and keeps the buffers of its last size: no buffer of no pixels is
+// made, which could not be painted into.
+void GraphWidget::resizeEvent(QResizeEvent *e) {
+    if (e->size().isEmpty()) {
+        QWidget::resizeEvent(e);
+        return;
+    }
+    owner_->fitText(e->size().height());
+    QCustomPlot::resizeEvent(e);
+}
 void GraphWidget::keyPressEvent(QKeyEvent *e) {
     if (owner_->key(e))
         e->accept();
@@ -743,6 +791,8 @@ void GraphWidget::keyPressEvent(QKeyEvent *e) {
 // holds what the plot shows now, as vectors.
 void GraphWidget::paintEvent(QPaintEvent *e) {
     const bool rendered = renderingPanel();
+    if (size().isEmpty())
+        return;
     // A plot added or removed since the last replot: the buffers are drawn
     // now, so that a paint before the queued replot (a panel image, a print)
     // shows the graph as it stands.
@@ -752,6 +802,14 @@ void GraphWidget::paintEvent(QPaintEvent *e) {
         QCPPainter painter(this);
         if (!painter.isActive())
             return;
+        // On paper and in a PDF file every line keeps its width, scaled with
+        // the page: none is drawn as the device's thinnest line, which the
+        // plot uses for one-pixel lines on a raster.
+        const QPaintEngine *engine = painter.paintEngine();
+        if (engine && engine->type() != QPaintEngine::Raster) {
+            painter.setMode(QCPPainter::pmVectorized);
+            painter.setMode(QCPPainter::pmNonCosmetic);
+        }
         toPainter(&painter, width(), height());
         owner_->drawVeil(painter);
         return;
@@ -813,6 +871,8 @@ int probe::yAxisLayout(int panel, int control, YAxisLayout *out) {
     out->plotArea[2] = area.width();
     out->plotArea[3] = area.height();
     out->labelPoints = plot->yAxis->tickLabelFont().pointSizeF();
+    out->xTickLabels = plot->xAxis->tickLabels();
+    out->yTickLabels = plot->yAxis->tickLabels();
     if (auto *t = dynamic_cast<FittedTicker *>(plot->yAxis->ticker().data())) {
         out->labelRoom = t->labelRoom();
         out->widestLabel = t->widest();

@@ -51,16 +51,17 @@ public:
     int across() const { return text_.isEmpty() ? 0 : int(std::ceil(QFontMetricsF(font_).height())); }
 
     // The name's box in the plot's coordinates: at the left edge, centred on
-    // the plot area's height and kept within the plot when it fits.
+    // the plot area's height and kept within the plot; empty (the name is not
+    // drawn) when the plot is not high enough for the whole name.
     QRectF box() const {
         if (text_.isEmpty())
             return QRectF();
         const QCustomPlot *plot = parentPlot();
         const double along = QFontMetricsF(font_).horizontalAdvance(text_);
+        if (along > plot->height())
+            return QRectF();
         const QRect area = plot->axisRect()->rect();
-        double top = area.center().y() + 0.5 - along / 2.0;
-        if (along <= plot->height())
-            top = std::clamp(top, 0.0, plot->height() - along);
+        const double top = std::clamp(area.center().y() + 0.5 - along / 2.0, 0.0, plot->height() - along);
         return QRectF(kYNameInset, top, across(), along);
     }
 

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
 
+#include "common/stderr_capture.h"
 #include "platform/analysis/analysis.h"
 #include "platform/ui/graph_probe.h"
 
@@ -592,6 +595,139 @@ TEST_F(Graphes, GraphsOfAxesNotAcquiredCollapseAndTheModulusTakesTheRoom) {
         });
         etapes.push_back([verifier](int p) { verifier(p, "after a third redraw"); });
         derouler(etapes);
+    }
+}
+
+// The colours of a graph's pixels outside its plot area and the axis lines
+// along it, as `pixel` gives them (x, y of the panel): one colour where the
+// graph draws no text.
+std::map<int, int> couleursHorsZone(int panel, int graphe, const r6tui::probe::YAxisLayout &l,
+                                    const std::function<int(int x, int y)> &pixel) {
+    const int gauche = attribut(panel, graphe, ATTR_LEFT), haut = attribut(panel, graphe, ATTR_TOP);
+    const int w = attribut(panel, graphe, ATTR_WIDTH), h = attribut(panel, graphe, ATTR_HEIGHT);
+    const int x0 = l.plotArea[0] - 1, y0 = l.plotArea[1] - 1;
+    const int x1 = l.plotArea[0] + l.plotArea[2], y1 = l.plotArea[1] + l.plotArea[3];
+    std::map<int, int> couleurs;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < x0 || x > x1 || y < y0 || y > y1)
+                ++couleurs[pixel(gauche + x, haut + y)];
+    return couleurs;
+}
+
+// Runs f inside the window's loop once a load has undimmed the comment
+// button; the scripted user's time-out bounds the wait (its file choice stays
+// pending until the popup opens).
+void quandCharge(std::function<void(int)> f) {
+    sonde().puis([f] {
+        const int p = fenetre();
+        if (p > 0 && attribut(p, ACQ_COMMENTAIRE, ATTR_DIMMED) != 0)
+            quandCharge(f);
+        else
+            f(p);
+    });
+}
+
+struct CasReduits {
+    const char *canaux;
+    std::vector<int> reduits;   // graphs collapsed
+};
+
+// A one-axis acquisition opened, loaded with a click through the X server
+// (the splitters put back, then the graphs collapsed again) and printed: each collapsed graph draws nothing it
+// has no room for (no tick label, no axis name, its plot area within it), in
+// the panel image and on the screen through the X server, while the acquired
+// graphs keep theirs; and the session writes nothing on the standard error.
+TEST_F(Graphes, CollapsedGraphsDrawNoTextAndTheSessionWritesNothingOnStderr) {
+    const CasReduits cas[] = {
+        {"X----", {ACQ_GRAPHE_Y, ACQ_GRAPHE_Z}},
+        {"--Z--", {ACQ_GRAPHE_X, ACQ_GRAPHE_Y}},
+    };
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xdotool is not installed";
+    for (const CasReduits &c : cas) {
+        SCOPED_TRACE(c.canaux);
+        remplir(101, c.canaux);
+        aides::DossierTemp dossier;
+        const std::string chemin = dossier.fichier("un_axe.r6tcq"), pdf = dossier.fichier("un_axe.pdf");
+        static uint8_t image[R6T_MESURES_SIZE];
+        R6tMesuresVersOctets(&R6tMesuresG, image);
+        ASSERT_TRUE(aides::ecrireFichier(chemin, std::vector<uint8_t>(image, image + sizeof image)));
+        const auto verifier = [&c](int p, const char *quand, bool ecran) {
+            SCOPED_TRACE(quand);
+            ProcessDrawEvents();
+            for (int g : ACQ_GRAPHES) {
+                SCOPED_TRACE(testing::Message() << "graph " << g);
+                const bool reduit = std::count(c.reduits.begin(), c.reduits.end(), g) > 0;
+                r6tui::probe::YAxisLayout l;
+                ASSERT_EQ(r6tui::probe::yAxisLayout(p, g, &l), 0);
+                const int h = attribut(p, g, ATTR_HEIGHT);
+                const int w = attribut(p, g, ATTR_WIDTH);
+                const int gauche = attribut(p, g, ATTR_LEFT), haut = attribut(p, g, ATTR_TOP);
+                const std::vector<int> imprime = ScriptedUser::PrintedPixels(p, gauche, haut, w, h);
+                ASSERT_EQ(imprime.size(), size_t(w) * h);
+                const auto couleurs = couleursHorsZone(p, g, l, [&](int x, int y) {
+                    return imprime[size_t(y - haut) * w + (x - gauche)];
+                });
+                if (!reduit) {
+                    EXPECT_TRUE(l.xTickLabels && l.yTickLabels) << "an acquired graph's tick labels";
+                    EXPECT_GT(l.nameBox[3], 0) << "an acquired graph's axis name";
+                    EXPECT_GT(couleurs.size(), 1u) << "the text of an acquired graph";
+                    continue;
+                }
+                EXPECT_EQ(h, 20);
+                EXPECT_FALSE(l.xTickLabels) << "tick labels of the X axis";
+                EXPECT_FALSE(l.yTickLabels) << "tick labels of the Y axis";
+                EXPECT_EQ(l.nameBox[2] * l.nameBox[3], 0) << "the axis name";
+                EXPECT_GE(l.plotArea[1], 0);
+                EXPECT_GT(l.plotArea[3], 0);
+                EXPECT_LE(l.plotArea[1] + l.plotArea[3], h) << "the plot area within the graph";
+                EXPECT_EQ(couleurs.size(), 1u) << "drawn beside the plot area in the panel image";
+                if (ecran && g == c.reduits.front()) {   // one graph: each pixel is a round trip
+                    int x0 = 0, y0 = 0;
+                    GetPanelAttribute(FR6tG, ATTR_LEFT, &x0);
+                    GetPanelAttribute(FR6tG, ATTR_TOP, &y0);
+                    const auto vus = couleursHorsZone(p, g, l, [&](int x, int y) {
+                        return ScriptedUser::ScreenPixel(x0 + x, y0 + y);
+                    });
+                    EXPECT_EQ(vus.size(), 1u) << "drawn beside the plot area on the screen";
+                    EXPECT_EQ(vus.begin()->first, couleurs.begin()->first) << "the screen as the panel image";
+                }
+            }
+        };
+        testerr::StderrCapture erreurs;
+        ASSERT_TRUE(erreurs.active());
+        puis([verifier, chemin, pdf] {
+            const int p = fenetre();
+            ASSERT_GT(p, 0);
+            verifier(p, "at opening", false);
+            EXPECT_EQ(attribut(p, ACQ_COMMENTAIRE, ATTR_DIMMED), 1);
+            // The load button clicked through the X server where the panel
+            // file puts it; the file popup answered by the scripted user.
+            ScriptedUser::ChooseFile(chemin.c_str());
+            const int x = attributPanneau(FR6tG, ATTR_LEFT) + attribut(p, ACQ_CHARGER, ATTR_LEFT) +
+                          attribut(p, ACQ_CHARGER, ATTR_WIDTH) / 2;
+            const int y = attributPanneau(FR6tG, ATTR_TOP) + attribut(p, ACQ_CHARGER, ATTR_TOP) +
+                          attribut(p, ACQ_CHARGER, ATTR_HEIGHT) / 2;
+            const std::string cmd = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                    " click 1 >/dev/null 2>&1";
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+            // The click reaches the loop in its own time; the comment button,
+            // undimmed by a load, tells it was taken.
+            quandCharge([verifier, pdf](int p) {
+                verifier(p, "after the load", true);
+                cliquer(ACQ_IMPRIMER);
+                ScriptedUser::ChooseFile(pdf.c_str());
+                puis([verifier, pdf] {
+                    std::ifstream page(pdf, std::ios::binary);
+                    EXPECT_TRUE(page.good()) << "the page";
+                    verifier(fenetre(), "after the print", false);
+                    cliquer(ACQ_FERMER);
+                });
+            });
+        });
+        ouvrir();
+        EXPECT_EQ(erreurs.stop(), "") << "written on the standard error";
     }
 }
 

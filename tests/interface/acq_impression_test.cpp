@@ -1,8 +1,11 @@
 // Printing the acquisition window through the print dialog: the page shows
 // the graphs, the filter switch, the readouts and the titles, and none of the
 // fifteen controls masked for the print, which are back on the screen after
-// it, whether the dialog printed or was cancelled.
+// it, whether the dialog printed or was cancelled; its curves are stroked at
+// least as wide as the grid.
 #include "acq_fenetre.h"
+
+#include "common/pdf_strokes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,6 +233,53 @@ TEST_F(Impression, CancelledPrintDialogShowsTheMaskedControlsAgain) {
     });
     cliquer(ACQ_FERMER);
     ouvrir();
+}
+
+// The curves of the four graphs in the page's content, thin and fat in turn:
+// a thin one as wide as the grid at least, a fat one wider than the thin.
+TEST_F(Impression, CurvesArePrintedAtLeastAsWideAsTheGridAndFatOnesWider) {
+    constexpr int FIN = 0, GRAS = 5;   // plot styles
+    // Trace colours told from every other line of the page (the default
+    // modulus white is the colour of the frames' light edges too).
+    const int COULEURS[4] = {0xFFFF00, 0x00FF00, 0x0000FF, 0xFF8000};
+    const int STYLES[2][4] = {{FIN, GRAS, FIN, GRAS}, {GRAS, FIN, GRAS, FIN}};
+    for (const auto &styles : STYLES) {
+        for (int k = 0; k < 4; ++k) {
+            R6tG.aff.colour[SLOTS[k]] = COULEURS[k];
+            R6tG.aff.plotStyle[SLOTS[k]] = styles[k];
+        }
+        SCOPED_TRACE(testing::Message() << "X graph's style " << styles[0]);
+        const std::string pdf = dossier_.fichier("traits.pdf");
+        cliquer(ACQ_IMPRIMER);
+        ScriptedUser::ChooseFile(pdf.c_str());
+        cliquer(ACQ_FERMER);
+        ouvrir();
+
+        std::vector<pdftest::Stroke> traits;
+        std::string erreur;
+        ASSERT_TRUE(pdftest::pageStrokes(pdf, &traits, &erreur)) << erreur;
+        std::remove(pdf.c_str());
+        const std::vector<double> grille = pdftest::widthsOf(traits, R6tG.aff.grid);
+        ASSERT_FALSE(grille.empty()) << "the grids' lines";
+        const double g = *std::max_element(grille.begin(), grille.end());
+        EXPECT_GT(*std::min_element(grille.begin(), grille.end()), 0.0);
+        double fin = 0.0;
+        for (int k = 0; k < 4; ++k)
+            if (styles[k] == FIN)
+                for (double w : pdftest::widthsOf(traits, COULEURS[k]))
+                    fin = std::max(fin, w);
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "curve of graph " << ACQ_GRAPHES[k]);
+            const std::vector<double> w = pdftest::widthsOf(traits, COULEURS[k]);
+            ASSERT_FALSE(w.empty());
+            for (double l : w) {
+                EXPECT_GE(l, g) << "against the grid's " << g;
+                if (styles[k] == GRAS) {
+                    EXPECT_GT(l, fin) << "a fat curve against the thin ones";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

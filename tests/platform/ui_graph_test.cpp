@@ -2,6 +2,8 @@
 // rectangle and zoom out, refusals, non-finite data, dimming and printing.
 #include "ui_test_support.h"
 
+#include "common/pdf_strokes.h"
+#include "common/stderr_capture.h"
 #include "platform/ui/graph_probe.h"
 
 #include <algorithm>
@@ -596,6 +598,90 @@ TEST_F(UiGraph, GraphCollapsedTo20PixelsStaysUsable) {
     EXPECT_EQ(SetGraphCursorIndex(p, kZoomGraph, 1, h, 10), 0);
 }
 
+struct LowGraph {
+    const char *what;
+    int panel;   // of ui_graph.uir; graph 2 at (10, 20) 600 x 200 on both
+    bool ownRoom;
+};
+
+// Text is drawn whole or not at all: a graph too low for its tick labels and
+// axis names draws its plot area alone, within its height, and takes its text
+// back when it grows again; squeezed to nothing, it takes replots, paints and
+// prints without a word on the standard error.
+TEST_F(UiGraph, GraphTooLowForItsTextDrawsNoneAndOneSqueezedToNothingWarnsNothing) {
+    const LowGraph cases[] = {
+        {"axis names of the plot's own (\"t (s)\", \"g\")", 1, false},
+        {"Y name \"big\" in a fixed room", 4, true},
+    };
+    char tmpl[] = "/tmp/r6t-graph-low-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string pdf = std::string(tmpl) + "/low.pdf";
+    for (const LowGraph &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int panel = c.panel == 1 ? p : load(0, c.panel, kGraphFile);
+        ASSERT_GT(panel, 0);
+        ASSERT_EQ(DisplayPanel(panel), 0);
+        const int h = plot(panel, kGraph, ramp(11));
+        ASSERT_GT(h, 0);
+        const auto layout = [panel] {
+            r6tui::probe::YAxisLayout l;
+            EXPECT_EQ(r6tui::probe::yAxisLayout(panel, kGraph, &l), 0);
+            return l;
+        };
+        const auto hasText = [&](const char *when) {
+            SCOPED_TRACE(when);
+            const r6tui::probe::YAxisLayout l = layout();
+            EXPECT_TRUE(l.xTickLabels);
+            EXPECT_TRUE(l.yTickLabels);
+            if (c.ownRoom) {
+                EXPECT_GT(l.nameBox[3], 0) << "the Y name";
+            }
+        };
+        testerr::StderrCapture errors;
+        ASSERT_TRUE(errors.active());
+        hasText("at 200 pixels");
+
+        // Squeezed to nothing, then replotted, painted, rendered and printed.
+        ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_HEIGHT, 0), 0);
+        EXPECT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, -1.5, 1.5), 0);
+        EXPECT_GT(plot(panel, kGraph, ramp(7), 0x0000FF), 0);
+        EXPECT_EQ(SetGraphCursorIndex(panel, kGraph, 1, h, 3), 0);
+        ProcessDrawEvents();
+        EXPECT_NE(ScriptedUser::PrintedPixel(panel, 300, 20), -1);
+        EXPECT_EQ(PrintPanel(panel, pdf.c_str(), 1, 1, 0), 0);
+        std::remove(pdf.c_str());
+
+        // 20 pixels high: no tick label, no name, the plot area within.
+        ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_HEIGHT, 20), 0);
+        ProcessDrawEvents();
+        const r6tui::probe::YAxisLayout l = layout();
+        EXPECT_FALSE(l.xTickLabels);
+        EXPECT_FALSE(l.yTickLabels);
+        EXPECT_EQ(l.nameBox[2] * l.nameBox[3], 0) << "the Y name";
+        EXPECT_GE(l.plotArea[1], 0);
+        EXPECT_GT(l.plotArea[3], 0);
+        EXPECT_LE(l.plotArea[1] + l.plotArea[3], 20) << "the plot area within the graph";
+        // Beside the plot area and its axis lines the panel shows, in one colour.
+        const std::vector<int> image = ScriptedUser::PrintedPixels(panel, kGraphLeft, kGraphTop, 600, 20);
+        ASSERT_EQ(image.size(), 600u * 20u);
+        std::vector<int> colours;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 600; ++x) {
+                const bool inArea = x >= l.plotArea[0] - 1 && x <= l.plotArea[0] + l.plotArea[2] &&
+                                    y >= l.plotArea[1] - 1 && y <= l.plotArea[1] + l.plotArea[3];
+                const int colour = image[static_cast<size_t>(y) * 600 + x];
+                if (!inArea && std::find(colours.begin(), colours.end(), colour) == colours.end())
+                    colours.push_back(colour);
+            }
+        EXPECT_EQ(colours.size(), 1u) << "something drawn beside the plot area";
+
+        ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_HEIGHT, 200), 0);
+        hasText("back at 200 pixels");
+        EXPECT_EQ(errors.stop(), "") << "written on the standard error";
+    }
+    rmdir(tmpl);
+}
+
 // ---- printing --------------------------------------------------------------------------------
 
 // A PPM (P6) image read back from pdftoppm.
@@ -724,6 +810,52 @@ TEST_F(UiGraph, PrintToPdfThroughTheDialogShowsGraphsWithoutHiddenControls) {
     int visible = 0;
     ASSERT_EQ(GetCtrlAttribute(p, kGraph, ATTR_VISIBLE, &visible), 0);
     EXPECT_EQ(visible, 1);
+}
+
+// On paper and in a PDF file a curve is stroked at least as wide as the grid,
+// a fat one wider; none is the device's thinnest line. Graph 2's grid is
+// #404040; the curves are green (thin) and blue (fat).
+TEST_F(UiGraph, PrintedCurvesAreAtLeastAsWideAsTheGridAndFatOnesWider) {
+    show();
+    constexpr int kGrid = 0x404040, kThin = 0x00FF00, kFat = 0x0000FF;
+    constexpr int kThinLine = 0, kFatLine = 5;   // plot styles
+    ASSERT_GT(plot(p, kGraph, ramp(11), kThin, kThinLine), 0);
+    Series down = ramp(11);
+    for (double &y : down.y)
+        y = -y;
+    ASSERT_GT(plot(p, kGraph, down, kFat, kFatLine), 0);
+    char tmpl[] = "/tmp/r6t-graph-widths-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "through the print dialog" : "to a file by name");
+        const std::string pdf = dir + (dialog ? "/dialog.pdf" : "/named.pdf");
+        if (dialog) {
+            ScriptedUser::ChooseFile(pdf.c_str());
+            ASSERT_EQ(PrintPanel(p, "", 1, 1, 1), 0);
+        } else {
+            ASSERT_EQ(PrintPanel(p, pdf.c_str(), 1, 1, 0), 0);
+        }
+        std::vector<pdftest::Stroke> strokes;
+        std::string error;
+        ASSERT_TRUE(pdftest::pageStrokes(pdf, &strokes, &error)) << error;
+        std::remove(pdf.c_str());
+        const std::vector<double> grid = pdftest::widthsOf(strokes, kGrid);
+        ASSERT_FALSE(grid.empty()) << "the grid's lines";
+        const double g = *std::max_element(grid.begin(), grid.end());
+        EXPECT_GT(*std::min_element(grid.begin(), grid.end()), 0.0) << "a grid line drawn as the thinnest line";
+        const std::vector<double> thin = pdftest::widthsOf(strokes, kThin), fat = pdftest::widthsOf(strokes, kFat);
+        ASSERT_FALSE(thin.empty()) << "the thin curve";
+        ASSERT_FALSE(fat.empty()) << "the fat curve";
+        for (double w : thin)
+            EXPECT_GE(w, g) << "thin curve against the grid's " << g;
+        for (double w : fat)
+            EXPECT_GT(w, *std::max_element(thin.begin(), thin.end())) << "fat curve against the thin one";
+        // Every line of the graph keeps a width: the axes and ticks in black too.
+        for (double w : pdftest::widthsOf(strokes, 0x000000))
+            EXPECT_GT(w, 0.0) << "a black line drawn as the thinnest line";
+    }
+    rmdir(dir.c_str());
 }
 
 // ---- a real pointer through the X server ----------------------------------------------------
