@@ -194,6 +194,14 @@ char R6tAcqEnvDialogue(int parent) {
 // ---- run ----------------------------------------------------------------------------------
 
 void R6tAcqLancer(int panel) {
+    // The wait panel first: without it the run could not be stopped, so none
+    // starts and neither the record nor the unit is touched.
+    const int attente = LoadPanel(panel, R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE);
+    if (attente <= 0) {
+        R6tGerePanneauIllisible(attente);
+        return;
+    }
+
     double valeurs[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     bool arret = false;
     int i = 0;
@@ -207,7 +215,6 @@ void R6tAcqLancer(int panel) {
     R6tFiltreDefaut(&R6tMesuresG.filtre, entete.frequency);
 
     SetPanelAttribute(panel, ATTR_DIMMED, 1);
-    const int attente = LoadPanel(panel, R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE);
     char texte[300];
     std::snprintf(texte, sizeof texte,
                   "PATIENTEZ pendant l'acquisition (durée : %.1f s) ...\n"
