@@ -1,6 +1,7 @@
 // The binary frame path of an acquisition (read, decode into the eight
-// values, store into the measure arrays) against the simulated unit
-// streaming three-axis frames as fast as the pseudo-terminal carries them.
+// values, the withdrawal query, store into the measure arrays) against the
+// simulated unit streaming three-axis frames as fast as the pseudo-terminal
+// carries them.
 // Reported as frames per second beside the serial line's own limit and the
 // unit's 350 frames/s; every frame's counter is checked for gaps.
 #include <benchmark/benchmark.h>
@@ -84,7 +85,10 @@ void BM_TramesBinaires(benchmark::State &state) {
 
     double t0 = Timer();
     for (auto _ : state) {
-        if (R6tLectureBinaire(&acq, valeurs) != 1) {
+        const char lue = R6tLectureBinaire(&acq, valeurs);
+        if (R6tComTrameRetiree() && i > 0)
+            --i;   // as the run does: the frame before is not kept
+        if (lue != 1) {
             ++ratees;
             continue;
         }

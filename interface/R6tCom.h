@@ -49,15 +49,13 @@ char R6tComLireMesure(char flush);
 char R6tComMesureVisu(char flush);
 char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]);
 
-// Binary frames that cannot be measures are bad frames: a raw count above
-// the top of the axis's converter (R6tComBrutMax), or a counter that does not
-// move forward from the last good frame's by 1 to R6T_PAS_COMPTEUR_MAX.
-constexpr int R6T_PAS_COMPTEUR_MAX = 2048;
-// Highest raw count the converter of an axis gives: the unit's midpoint (its
-// count at 0 g) stands at the middle of an n-bit converter, so the top is the
-// smallest 2^n - 1 at or above twice the midpoint (4095 for the midpoint
-// 2048); 65535 when the midpoint tells nothing (not positive, or above 32768).
-int R6tComBrutMax(int axis);
+// True only after a read of R6tLectureBinaire that withdrew the good frame
+// read just before it. A byte lost inside a frame makes its read end on the
+// next frame's '#', so the next read begins with '@' (a byte added shifts
+// the other way): a complete read with a wrong header after a good frame
+// shows that frame misaligned. Its counter is taken back from the sequence
+// and the caller drops the frame. A time-out or a short read withdraws nothing.
+char R6tComTrameRetiree(void);
 
 // The unit's 16-bit frame counter followed across its wraps.
 struct R6tSuiteTrames {
@@ -65,8 +63,9 @@ struct R6tSuiteTrames {
     long long tours;   // wraps since the first frame
 };
 void R6tComSuiteDebut(R6tSuiteTrames *suite);
-// Rank of a frame's counter in the stream: the first frame's counter, then
-// on across the wraps. -1, the sequence unchanged, for a counter out of step.
+// Rank of a frame's counter in the stream: wraps x 65536 + counter, a wrap
+// counted whenever the counter is below the last one. Any step is taken:
+// the rank never goes back, and samples the unit skipped are a gap.
 long long R6tComSuiteRang(R6tSuiteTrames *suite, int compteur);
 // The frames that follow belong to a new stream (a measurement starts).
 void R6tComDebutTrames(void);
@@ -101,8 +100,8 @@ void R6tComDecoderMesure(const char *texte, float val[8]);
 int R6tComTailleTrame(const R6tBlocAcq *acq);
 // The count bytes of a binary frame read for acq, with the calibration of
 // R6tG: a good frame moves the counter's sequence on and writes out (time 7,
-// the acquired axes in g, modulus 5); false for a bad frame (size, header,
-// raw count, counter out of step), with out and the sequence unchanged.
+// the acquired axes in g, modulus 5), whatever its counter and raw counts;
+// false for a bad frame (size, header), with out and the sequence unchanged.
 bool R6tComDecoderTrame(const unsigned char *octets, int count, const R6tBlocAcq *acq,
                         R6tSuiteTrames *suite, double out[8]);
 

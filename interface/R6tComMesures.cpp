@@ -12,6 +12,11 @@ namespace {
 
 int R6tComEchecsTrameG = 0;   // consecutive bad binary frames
 R6tSuiteTrames R6tComSuiteG = {-1, 0};   // counter of the stream's frames
+// The sequence before the last good frame, to go back to when the next read
+// shows that frame misaligned (R6tComTrameRetiree).
+R6tSuiteTrames R6tComSuiteAvantG = {-1, 0};
+bool R6tComAConfirmerG = false;   // the last read was a good frame
+bool R6tComRetireeG = false;      // the last read withdrew the good frame before it
 
 }  // namespace
 
@@ -62,39 +67,21 @@ void R6tComSuiteDebut(R6tSuiteTrames *suite) {
     suite->tours = 0;
 }
 
-// Frames are lost between two good frames only to the flushes after bad
-// frames (each discards what the queue holds: a frame or two while the run
-// keeps up, some 350 after a program held up for a second at 350 Hz; at most
-// two flushes before the third bad frame raises the error) and to the unit
-// skipping samples while it is held off, which takes the 40000-byte queue
-// left unread for seconds. R6T_PAS_COMPTEUR_MAX, 5.8 s of frames at 350 Hz,
-// is far above the first and leaves seconds for the second. A frame read
-// across a lost byte takes its counter from shifted bytes, anywhere among the
-// 65536 values: 1 in 32 passes this test, and the converter's range catches
-// most of those.
 long long R6tComSuiteRang(R6tSuiteTrames *suite, int compteur) {
-    if (suite->precedent >= 0) {
-        const int pas = (compteur - suite->precedent) & 0xFFFF;
-        if (pas == 0 || pas > R6T_PAS_COMPTEUR_MAX)
-            return -1;
-        if (compteur < suite->precedent)
-            ++suite->tours;
-    }
+    if (suite->precedent >= 0 && compteur < suite->precedent)
+        ++suite->tours;
     suite->precedent = compteur;
     return suite->tours * 65536 + compteur;
 }
 
-void R6tComDebutTrames(void) { R6tComSuiteDebut(&R6tComSuiteG); }
-
-int R6tComBrutMax(int axis) {
-    const int milieu = axis >= 0 && axis <= 2 ? R6tG.calib[2 * axis] : 0;
-    if (milieu <= 0 || milieu > 32768)
-        return 0xFFFF;
-    int haut = 1;
-    while (haut < 2 * milieu)
-        haut *= 2;
-    return haut - 1;
+void R6tComDebutTrames(void) {
+    R6tComSuiteDebut(&R6tComSuiteG);
+    R6tComSuiteAvantG = R6tComSuiteG;
+    R6tComAConfirmerG = false;
+    R6tComRetireeG = false;
 }
+
+char R6tComTrameRetiree(void) { return R6tComRetireeG ? 1 : 0; }
 
 int R6tComTailleTrame(const R6tBlocAcq *acq) {
     // One to three axes; any other count cannot be a frame of the unit.
@@ -107,25 +94,12 @@ bool R6tComDecoderTrame(const unsigned char *octets, int count, const R6tBlocAcq
     const int taille = R6tComTailleTrame(acq);
     if (taille == 0 || count != taille || octets[0] != 0x23 || octets[1] != 0x40)
         return false;
-    // A frame read across a lost byte keeps its header but not its fields:
-    // a low byte in the place of a high byte gives a raw count the converter
-    // cannot give, a shifted counter is out of step. Such a frame is bad.
-    const int n = acq->nAxes;
-    int brut[3] = {0, 0, 0};
-    for (int k = 0; k < n; ++k) {
-        brut[k] = octets[4 + 2 * k] * 256 + octets[5 + 2 * k];
-        if (brut[k] > R6tComBrutMax(acq->axisIndex[k]))
-            return false;
-    }
     const long long rang = R6tComSuiteRang(suite, octets[2] * 256 + octets[3]);
-    if (rang < 0)
-        return false;
-
     out[R6T_SLOT_TEMPS] = double(rang) * (1.0 / acq->frequency);
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < acq->nAxes; ++k) {
         const int axe = acq->axisIndex[k];
         if (axe >= 0 && axe <= 2)
-            out[axe] = R6tCalculGravite(axe, brut[k]);
+            out[axe] = R6tCalculGravite(axe, octets[4 + 2 * k] * 256 + octets[5 + 2 * k]);
     }
     out[R6T_SLOT_MODULE] =
         R6tCalculModule(float(out[R6T_SLOT_X]), float(out[R6T_SLOT_Y]), float(out[R6T_SLOT_Z]));
@@ -133,11 +107,20 @@ bool R6tComDecoderTrame(const unsigned char *octets, int count, const R6tBlocAcq
 }
 
 char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]) {
+    R6tComRetireeG = false;
     if (!R6tComConnecte() || !R6tG.measuring)
         return 0;
     const int taille = R6tComTailleTrame(acq);
     const int lu = taille > 0 ? R6tComReception(taille, 0, 0) : 0;
+    const R6tSuiteTrames avant = R6tComSuiteG;
     if (!R6tComDecoderTrame(reinterpret_cast<const unsigned char *>(BufS), lu, acq, &R6tComSuiteG, out)) {
+        // A complete read with a wrong header shows the good frame before it
+        // misaligned; a time-out or a short read shows nothing of it.
+        if (R6tComAConfirmerG && taille > 0 && lu == taille) {
+            R6tComSuiteG = R6tComSuiteAvantG;
+            R6tComRetireeG = true;
+        }
+        R6tComAConfirmerG = false;
         ++R6tComEchecsTrameG;
         FlushInQ(R6tG.port);
         if (R6tComEchecsTrameG >= 3) {
@@ -146,6 +129,8 @@ char R6tLectureBinaire(const R6tBlocAcq *acq, double out[8]) {
         }
         return 0;
     }
+    R6tComSuiteAvantG = avant;
+    R6tComAConfirmerG = true;
     R6tComEchecsTrameG = 0;
     return 1;
 }

@@ -194,6 +194,14 @@ char R6tAcqEnvDialogue(int parent) {
 // ---- run ----------------------------------------------------------------------------------
 
 void R6tAcqLancer(int panel) {
+    // The wait panel first: without it the run could not be stopped, so none
+    // starts and neither the record nor the unit is touched.
+    const int attente = LoadPanel(panel, R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE);
+    if (attente <= 0) {
+        R6tGerePanneauIllisible(attente);
+        return;
+    }
+
     double valeurs[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     bool arret = false;
     int i = 0;
@@ -207,7 +215,6 @@ void R6tAcqLancer(int panel) {
     R6tFiltreDefaut(&R6tMesuresG.filtre, entete.frequency);
 
     SetPanelAttribute(panel, ATTR_DIMMED, 1);
-    const int attente = LoadPanel(panel, R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE);
     char texte[300];
     std::snprintf(texte, sizeof texte,
                   "PATIENTEZ pendant l'acquisition (durée : %.1f s) ...\n"
@@ -222,28 +229,44 @@ void R6tAcqLancer(int panel) {
 
     // Besides the count, an error and the stop button, the loop ends when the
     // unit does not measure (its stream was never acknowledged, or the link
-    // is gone): no frame can come then.
+    // is gone): no frame can come then. The last measure stored stands once
+    // the next read has not withdrawn it (R6tComTrameRetiree): a run that
+    // reaches its count, or is stopped, reads once more; a withdrawn measure
+    // is replaced by the next good frame (after a stop it is only dropped).
+    // A withdrawal looks at the stop button too: a stream whose every frame
+    // is withdrawn can still be stopped.
     double *const x = R6tMesuresG.val[R6T_SLOT_X];
     double *const y = R6tMesuresG.val[R6T_SLOT_Y];
     double *const z = R6tMesuresG.val[R6T_SLOT_Z];
     double *const module = R6tMesuresG.val[R6T_SLOT_MODULE];
     double *const temps = R6tMesuresG.val[R6T_SLOT_TEMPS];
-    while (i < entete.count && i < R6T_MESURES_MAX && R6tErreur() == R6T_ERR_AUCUNE && !arret && R6tG.connected &&
-           R6tG.measuring) {
-        if (R6tLectureBinaire(&entete, valeurs) == 1) {
+    int but = entete.count < R6T_MESURES_MAX ? entete.count : R6T_MESURES_MAX;
+    bool aConfirmer = false;
+    while ((i < but || aConfirmer) && R6tErreur() == R6T_ERR_AUCUNE && R6tG.connected && R6tG.measuring) {
+        const char lue = R6tLectureBinaire(&entete, valeurs);
+        const bool retiree = R6tComTrameRetiree() != 0;
+        if (retiree && i > 0)
+            --i;
+        aConfirmer = false;
+        if (lue == 1 && i < but) {
             temps[i] = valeurs[R6T_SLOT_TEMPS];
             x[i] = valeurs[R6T_SLOT_X];
             y[i] = valeurs[R6T_SLOT_Y];
             z[i] = valeurs[R6T_SLOT_Z];
             module[i] = valeurs[R6T_SLOT_MODULE];
             ++i;
+            aConfirmer = true;
         }
-        if (i - scrute >= MESURES_PAR_SCRUTATION) {
+        const bool scrutation = i - scrute >= MESURES_PAR_SCRUTATION;
+        if (scrutation)
             scrute = i;
+        if (!arret && (scrutation || retiree)) {
             int p = 0, c = 0;
             if (GetUserEvent(0, &p, &c) == EVENT_COMMIT && p == attente && c == ATTENTE_ARRET)
                 arret = true;
         }
+        if (arret)
+            but = i;
     }
 
     R6tComQuitterMesure();

@@ -1,6 +1,7 @@
 // Dialogs whose panel cannot be loaded from the program's panel file: the
 // acquisition settings (panel 7) behind the acquisition window's start
-// button, and the device-parameters view (panel 12). Each reports the load
+// button, the run's wait panel (panel 4) after them, and the
+// device-parameters view (panel 12). Each reports the load
 // in the message box, as the other dialogs do, and gives its parent back.
 #include <cstring>
 #include <memory>
@@ -139,6 +140,66 @@ const CasPanneau CAS[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fenetre, PanneauEnv, ::testing::ValuesIn(CAS),
+                         [](const ::testing::TestParamInfo<CasPanneau> &i) { return std::string(i.param.nom); });
+
+// ---- the run's wait panel behind the settings' OK --------------------------------------
+
+class PanneauAttente : public PanneauEnv {};
+
+// OK in the settings, then a wait panel that cannot be loaded: the run
+// reports the panel and starts nothing. The record and the unit are as they
+// were (no setting written, no measurement started), and the window takes
+// its buttons again.
+TEST_P(PanneauAttente, RunReportsThePanelAndTouchesNeitherRecordNorUnit) {
+    const CasPanneau c = GetParam();
+    demarrerUnite();
+    connecterUnite();
+    R6tG.calibratedCalibre = R6tG.calibre;
+    aides::choisirAcquisition("XYZ--", 200, 190);   // a run would write 190 Hz and the binary mode
+    acq::remplir(50);
+    R6tMesuresG.filtre.on = 1;
+    const auto avant = std::make_unique<R6tMesures>(R6tMesuresG);
+
+    DossierAbime dossier(R6T_PANNEAU_ATTENTE, c.degat);
+    ScriptedUser::SetTimeout(20);   // a box that never shows fails the test here
+    const int popups = ScriptedUser::MessagePopupCount();
+    int vus = -1, fenetreGrise = -1, dialogue = -1, attente = -1, sablier = -1;
+    cliquer(ACQ_LANCER);
+    ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_ENV, ENV_OK);
+    ScriptedUser::AnswerMessagePopup();
+    puis([&] {
+        vus = ScriptedUser::MessagePopupCount() - popups;
+        fenetreGrise = attributPanneau(acq::fenetre(), ATTR_DIMMED);
+        dialogue = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ENV);
+        attente = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_ATTENTE);
+        sablier = ScriptedUser::WaitCursorOn();
+    });
+    cliquer(ACQ_FERMER);
+    ouvrir();
+
+    EXPECT_EQ(vus, 1) << "the panel-load message";
+    const std::string texte = ScriptedUser::LastMessagePopupText();
+    EXPECT_NE(texte.find("Une fenêtre de l'interface ne peut être chargée"), std::string::npos) << texte;
+    EXPECT_NE(texte.find(appel(R6T_PANNEAU_ATTENTE)), std::string::npos) << texte;
+    EXPECT_NE(texte.find(c.dit), std::string::npos) << texte;
+    EXPECT_EQ(fenetreGrise, 0) << "the window is given back";
+    EXPECT_EQ(dialogue, 0);
+    EXPECT_EQ(attente, 0);
+    EXPECT_EQ(sablier, 0);
+    EXPECT_EQ(aides::journal(), "") << "the unit was sent something";
+    EXPECT_EQ(aides::recu(*unite_), "");
+    EXPECT_EQ(unite_->mode(), 1);
+    EXPECT_FALSE(unite_->measuring());
+    EXPECT_EQ(R6tG.measuring, 0);
+    EXPECT_EQ(std::memcmp(&R6tMesuresG.acq, &avant->acq, sizeof avant->acq), 0);
+    EXPECT_EQ(std::memcmp(R6tMesuresG.val, avant->val, sizeof avant->val), 0);
+    EXPECT_EQ(std::memcmp(&R6tMesuresG.filtre, &avant->filtre, sizeof avant->filtre), 0);
+    EXPECT_EQ(R6tG.acq.count, 200);
+    EXPECT_EQ(R6tG.acq.frequency, 190) << "no run took the unit's frequency";
+    EXPECT_EQ(R6tErreur(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetre, PanneauAttente, ::testing::ValuesIn(CAS),
                          [](const ::testing::TestParamInfo<CasPanneau> &i) { return std::string(i.param.nom); });
 
 // ---- the device-parameters view ------------------------------------------------------

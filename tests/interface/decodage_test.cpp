@@ -321,7 +321,6 @@ struct CasTrame {
 
 void PrintTo(const CasTrame &c, std::ostream *os) { *os << c.nom; }
 
-constexpr int PAS = R6T_PAS_COMPTEUR_MAX;
 const std::array<int, 6> CALIB_DOC = {32358, 410, 1000, 100, 0, 1000};
 const std::array<int, 6> CALIB_12 = {2048, 410, 2048, 410, 2048, 410};
 const std::array<int, 6> CALIB_16 = {32768, 6554, 32768, 6554, 32768, 6554};
@@ -332,6 +331,9 @@ const CasTrame TRAMES[] = {
     // Raw counts to g, the counter to the time.
     {"OneAxis", CALIB_DOC, 1, {{0, 0, 0}}, 100, -1, octets({0x23, 0x40, 0x00, 0x0A, 0x80, 0x00, 0x55}), true, 0.1, 1.0,
      0.5, 0.5},
+    // The same frame from a unit whose midpoint is 2048, as the simulated one's.
+    {"OneAxisAtMidpoint2048", CALIB_12, 1, {{0, 0, 0}}, 100, -1,
+     octets({0x23, 0x40, 0x00, 0x0A, 0x80, 0x00, 0x55}), true, 0.1, g12(32768), 0.5, 0.5},
     {"XAndZ", CALIB_DOC, 2, {{0, 2, 0}}, 256, -1, octets({0x23, 0x40, 0x01, 0x00, 0x7E, 0x66, 0x03, 0xE8, 0x00}), true,
      1.0, 0.0, 0.5, 1.0},
     {"ThreeAxes", CALIB_DOC, 3, XYZ, 65535, -1,
@@ -349,19 +351,25 @@ const CasTrame TRAMES[] = {
     {"NegativeAxisCount", CALIB_12, -3, XYZ, 100, -1, octets({0x23, 0x40, 0, 9, 0}), false, 0, 0, 0, 0},
     {"FourAxes", CALIB_12, 4, XYZ, 100, -1, octets({0x23, 0x40, 0, 9}) + std::string(9, '\0'), false, 0, 0, 0, 0},
     {"HugeAxisCount", CALIB_12, 100000, XYZ, 100, -1, trame(9, {0, 0, 0}), false, 0, 0, 0, 0},
-    // Frames that cannot be measures, after a good frame with counter 100.
-    {"HighestRawCount", CALIB_12, 1, XYZ, 100, 100, trame(101, {4095}), true, 1.01, g12(4095), 0.5, 0.5},
-    {"LowestRawCount", CALIB_12, 1, XYZ, 100, 100, trame(101, {0}), true, 1.01, g12(0), 0.5, 0.5},
-    {"RawCountAbove12Bits", CALIB_12, 1, XYZ, 100, 100, trame(101, {4096}), false, 0, 0, 0, 0},
-    {"LowByteInAHighBytesPlace", CALIB_12, 1, XYZ, 100, 100, trame(101, {0x2308}), false, 0, 0, 0, 0},
-    {"LastAxisAbove12Bits", CALIB_12, 3, XYZ, 100, 100, trame(101, {2048, 2048, 0xF00A}), false, 0, 0, 0, 0},
+    // Any raw count and any counter, after a good frame with counter 100:
+    // the time never goes back (a counter below the last one is a wrap).
+    {"RawCount4095", CALIB_12, 1, XYZ, 100, 100, trame(101, {4095}), true, 1.01, g12(4095), 0.5, 0.5},
+    {"RawCount0", CALIB_12, 1, XYZ, 100, 100, trame(101, {0}), true, 1.01, g12(0), 0.5, 0.5},
+    {"RawCount4096", CALIB_12, 1, XYZ, 100, 100, trame(101, {4096}), true, 1.01, g12(4096), 0.5, 0.5},
+    {"RawCount65535", CALIB_12, 1, XYZ, 100, 100, trame(101, {65535}), true, 1.01, g12(65535), 0.5, 0.5},
+    {"LowByteInAHighBytesPlace", CALIB_12, 1, XYZ, 100, 100, trame(101, {0x2308}), true, 1.01, g12(0x2308), 0.5,
+     0.5},
+    {"LastAxisF00A", CALIB_12, 3, XYZ, 100, 100, trame(101, {2048, 2048, 0xF00A}), true, 1.01, 0.0, 0.0,
+     g12(0xF00A)},
     {"SamplesSkipped", CALIB_12, 1, XYZ, 100, 100, trame(140, {2048}), true, 1.40, 0.0, 0.5, 0.5},
-    {"LargestStep", CALIB_12, 1, XYZ, 100, 100, trame(100 + PAS, {2048}), true, (100 + PAS) / 100.0, 0.0, 0.5, 0.5},
-    {"StepTooLarge", CALIB_12, 1, XYZ, 100, 100, trame(101 + PAS, {2048}), false, 0, 0, 0, 0},
-    {"SameCounter", CALIB_12, 1, XYZ, 100, 100, trame(100, {2048}), false, 0, 0, 0, 0},
-    {"CounterBack", CALIB_12, 1, XYZ, 100, 100, trame(99, {2048}), false, 0, 0, 0, 0},
-    {"CounterOfAShiftedFrame", CALIB_12, 1, XYZ, 100, 100, trame(0x2308, {2048}), false, 0, 0, 0, 0},
-    // A unit whose midpoint stands at 32768 gives every 16-bit count.
+    {"StepOfThousands", CALIB_12, 1, XYZ, 100, 100, trame(100 + 5000, {2048}), true, 51.0, 0.0, 0.5, 0.5},
+    {"StepToTheTop", CALIB_12, 1, XYZ, 100, 100, trame(65535, {2048}), true, 655.35, 0.0, 0.5, 0.5},
+    {"SameCounter", CALIB_12, 1, XYZ, 100, 100, trame(100, {2048}), true, 1.0, 0.0, 0.5, 0.5},
+    {"CounterBack", CALIB_12, 1, XYZ, 100, 100, trame(99, {2048}), true, (65536 + 99) / 100.0, 0.0, 0.5, 0.5},
+    {"CounterOfAShiftedFrame", CALIB_12, 1, XYZ, 100, 100, trame(0x2308, {2048}), true, 0x2308 / 100.0, 0.0, 0.5,
+     0.5},
+    {"CounterZero", CALIB_12, 1, XYZ, 100, 100, trame(0, {2048}), true, 655.36, 0.0, 0.5, 0.5},
+    // A unit whose midpoint stands at 32768.
     {"SixteenBits4096", CALIB_16, 3, XYZ, 100, 0, trame(1, {4096, 0x8000, 4096}), true, 0.01, g16(4096), 0.0,
      g16(4096)},
     {"SixteenBits8000", CALIB_16, 3, XYZ, 100, 1, trame(2, {0x8000, 0x8000, 0x8000}), true, 0.02, 0.0, 0.0, 0.0},
@@ -375,7 +383,7 @@ const CasTrame TRAMES[] = {
 class DecodageTrame : public Decodage, public ::testing::WithParamInterface<CasTrame> {};
 
 // A good frame writes the time, the acquired axes and the modulus, and moves
-// the counter's sequence on; a bad one leaves both as they were.
+// the counter's sequence on; a bad one (header, size) leaves both as they were.
 TEST_P(DecodageTrame, Frame) {
     const CasTrame &c = GetParam();
     std::copy(c.calib.begin(), c.calib.end(), R6tG.calib);
@@ -408,7 +416,9 @@ TEST_P(DecodageTrame, Frame) {
     EXPECT_EQ(out[3], 9.0);
     EXPECT_EQ(out[4], 9.0);
     EXPECT_EQ(out[6], 9.0);
-    EXPECT_EQ(suite.precedent, (static_cast<unsigned char>(c.octets[2]) << 8) | static_cast<unsigned char>(c.octets[3]));
+    const int compteur = (static_cast<unsigned char>(c.octets[2]) << 8) | static_cast<unsigned char>(c.octets[3]);
+    EXPECT_EQ(suite.precedent, compteur);
+    EXPECT_EQ(suite.tours, c.precedent > compteur ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, DecodageTrame, ::testing::ValuesIn(TRAMES),

@@ -213,13 +213,15 @@ TEST_F(Entrees, FramesCutShort) {
     ASSERT_TRUE(l.envoyer(std::string("#@\0\0\0\0\0\0\0\0\0", 11)));
     ASSERT_EQ(R6tLectureBinaire(&acq, out), 1);   // both counters at 0
     out[7] = 0.0;
-    // 10 of 11 bytes, then nothing: a time-out, counted by both counters.
+    // 10 of 11 bytes, then nothing: a time-out, counted by both counters,
+    // that withdraws nothing.
     ASSERT_TRUE(l.envoyer(std::string("#@\0\1\0\0\0\0\0\0", 10)));
     aides::oublierJournal();
     EXPECT_EQ(R6tLectureBinaire(&acq, out), 0);
     EXPECT_EQ(journal(), "{1}");
     EXPECT_EQ(R6tComEchecsTrame(), 1);
     EXPECT_EQ(R6tComEchecs(), 1);
+    EXPECT_EQ(R6tComTrameRetiree(), 0);
     EXPECT_EQ(out[7], 0.0);
     EXPECT_EQ(std::memcmp(BufS, "#@\0\1", 4), 0);
 }

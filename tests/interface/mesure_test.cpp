@@ -240,15 +240,17 @@ TEST_F(Flux, ThreeBadFramesInARow) {
     const std::string premier = octets({0x24, 0x40, 0, 1, 0x08, 0x00, 0});
     const std::string second = octets({0x23, 0x41, 0, 1, 0x08, 0x00, 0});
     const std::string courte = octets({0x23, 0x40, 0, 1});
+    // retiree: the read withdrew the good frame before it (a complete frame
+    // with a wrong header right after it; not a short one, not a second).
     struct Pas {
         std::string trame;
-        int resultat, compteur, erreur;
+        int resultat, compteur, erreur, retiree;
     };
     const Pas pas[] = {
-        {bonne(1), 1, 0, 0},   // whatever came before, both counters start at 0
-        {premier, 0, 1, 0}, {second, 0, 2, 0}, {bonne(4), 1, 0, 0},
-        {courte, 0, 1, 0},  {premier, 0, 2, 0}, {bonne(7), 1, 0, 0},
-        {second, 0, 1, 0},  {premier, 0, 2, 0}, {premier, 0, 0, R6T_ERR_COM},
+        {bonne(1), 1, 0, 0, 0},   // whatever came before, both counters start at 0
+        {premier, 0, 1, 0, 1}, {second, 0, 2, 0, 0}, {bonne(4), 1, 0, 0, 0},
+        {courte, 0, 1, 0, 0},  {premier, 0, 2, 0, 0}, {bonne(7), 1, 0, 0, 0},
+        {second, 0, 1, 0, 1},  {premier, 0, 2, 0, 0}, {premier, 0, 0, R6T_ERR_COM, 0},
     };
     int n = 0;
     for (const Pas &p : pas) {
@@ -257,6 +259,7 @@ TEST_F(Flux, ThreeBadFramesInARow) {
         ASSERT_TRUE(l.envoyer(p.trame));
         EXPECT_EQ(R6tLectureBinaire(&acq, out), p.resultat);
         EXPECT_EQ(R6tComEchecsTrame(), p.compteur);
+        EXPECT_EQ(R6tComTrameRetiree(), p.retiree);
         EXPECT_EQ(R6tErreur(), p.erreur);
         if (p.resultat == 0) {
             EXPECT_EQ(out[7], 0.0);
@@ -301,7 +304,8 @@ TEST_F(Flux, FramesNeedAMeasurementAndAFrameSize) {
 
     // An axis count no frame can have (a damaged record) is a bad frame,
     // even when as many bytes as it asks for arrive with a frame's header;
-    // nothing is read past the record's three axis indexes.
+    // nothing is read past the record's three axis indexes, and nothing is
+    // read that could show the good frame before it misaligned.
     for (int n : {0, -3, 4, 100000}) {
         SCOPED_TRACE(n);
         acq.nAxes = n;
@@ -313,6 +317,7 @@ TEST_F(Flux, FramesNeedAMeasurementAndAFrameSize) {
         EXPECT_EQ(R6tLectureBinaire(&acq, out), 0);
         EXPECT_EQ(out[7], 0.0);
         EXPECT_EQ(R6tComEchecsTrame(), (avant + 1) % 3);
+        EXPECT_EQ(R6tComTrameRetiree(), 0);
         R6tDeplanter();
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,32 @@ TEST(SimCommand, ServesUntilTerminated) {
     EXPECT_EQ(0, p.wait());
 }
 
+// The program starts the binary stream ('1', then 'S') and reads the two
+// acknowledgements and four frames: counters 0, 1, then 1002, 1003, each
+// frame with the sample of its counter.
+TEST(SimCommand, CounterSamplesAndSkippedSamples) {
+    Process p({kSim, "--mode", "Bin", "--channels", "X----", "--counter-samples", "--skip", "2,1000", "--port", "5",
+               "--", "/bin/sh", "-c", "exec 3<>\"$R6T_COM5\"; printf 1S >&3; head -c 36 <&3 | od -An -v -tu1"});
+    ASSERT_TRUE(p.started());
+    p.line();
+    std::istringstream od(p.rest());
+    std::vector<int> b;
+    for (int v; od >> v;)
+        b.push_back(v);
+    EXPECT_EQ(0, p.wait());
+    ASSERT_EQ(36u, b.size());
+    EXPECT_EQ(std::string("1\r#R$#R$"), std::string(b.begin(), b.begin() + 8));
+    const int counters[4] = {0, 1, 1002, 1003};
+    for (int k = 0; k < 4; ++k) {
+        const int *f = b.data() + 8 + 7 * k;
+        EXPECT_EQ('#', f[0]) << k;
+        EXPECT_EQ('@', f[1]) << k;
+        EXPECT_EQ(counters[k], f[2] * 256 + f[3]) << k;
+        const int raw = (251 * counters[k]) & 0xFFFF;   // the help's function for axis 0
+        EXPECT_EQ(raw, f[4] * 256 + f[5]) << k;
+    }
+}
+
 TEST(SimCommand, ExitCodesForBadUse) {
     struct Case {
         std::vector<std::string> args;
@@ -160,13 +187,17 @@ TEST(SimCommand, ExitCodesForBadUse) {
         {{"--stop-after"}, 2},
         {{"--hang-up-lines", "-1"}, 2},
         {{"--hang-up-frames", "2.5"}, 2},
+        {{"--skip", "3"}, 2},
+        {{"--skip", "3,65536"}, 2},
+        {{"--skip", ",5"}, 2},
         {{"--frequency", "33", "--port", "1", "--", "/bin/true"}, 1},   // not in the unit's table
         {{"--port", "1", "--", "/nonexistent/program"}, 127},
         {{"--port", "1", "--", "/bin/sh", "-c", "kill -TERM $$"}, 128 + SIGTERM},
         {{"--help"}, 0},
         {{"--silent", "--garbled", "--fast", "--drop", "5", "--bad-frames", "3", "--stop-after", "4",
           "--hang-up-lines", "9", "--hang-up-frames", "0", "--calibre", "2", "--channels", "X-Z--", "--threshold", "4000",
-          "--threshold-step", "50", "--calib", "1,2,3,4,5,6", "--port", "64", "--", "/bin/true"}, 0},
+          "--threshold-step", "50", "--calib", "1,2,3,4,5,6", "--skip", "3,7", "--counter-samples", "--port", "64",
+          "--", "/bin/true"}, 0},
     };
     for (const Case &c : cases) {
         std::vector<std::string> args{kSim};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -257,6 +258,9 @@ TEST_F(SimTest, InvalidOptionsDoNotStart) {
         {"mode 5", [](Options &o) { o.mode = 5; }},
         {"short channel mask", [](Options &o) { o.channels = "XYZ"; }},
         {"negative step", [](Options &o) { o.thresholdStepMv = -1; }},
+        {"skip beyond the counter's range", [](Options &o) { o.skipSamples = 65536; }},
+        {"negative skip", [](Options &o) { o.skipSamples = -1; }},
+        {"skip after -2 frames", [](Options &o) { o.skipAfterFrames = -2; }},
     };
     for (const Case &c : cases) {
         Options o;
@@ -592,6 +596,89 @@ TEST_F(SimTest, FastFramesRunTheCounterAroundItsRange) {
         expected = (expected + 1) & 0xFFFF;
     }
     link->send(" ");
+}
+
+// The documented function, and every count in turn over the counter's range.
+TEST_F(SimTest, SampleOfCounterIsTheDocumentedFunction) {
+    struct Case {
+        int axis, counter, raw;
+    } cases[] = {{0, 0, 0},      {1, 0, 21845},   {2, 0, 43690},    {0, 1, 251},
+                 {2, 1, 43941},  {0, 261, 65511}, {0, 262, 226},    {0, 65535, 65285},
+                 {1, 65535, 21594}};
+    for (const Case &c : cases)
+        EXPECT_EQ(c.raw, r6tsim::sampleOfCounter(c.axis, c.counter)) << c.axis << ", " << c.counter;
+    std::vector<bool> seen(65536, false);
+    for (int c = 0; c < 65536; ++c)
+        seen[static_cast<size_t>(r6tsim::sampleOfCounter(1, c))] = true;
+    EXPECT_EQ(65536, std::count(seen.begin(), seen.end(), true));
+}
+
+TEST_F(SimTest, CounterSamplesAreTheCountersFunction) {
+    struct Case {
+        const char *channels;
+        std::vector<int> axes;
+        int first;
+    } cases[] = {{"X----", {0}, 0}, {"-YZ--", {1, 2}, 65500}, {"XYZB-", {0, 1, 2}, 300}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.channels);
+        Options o;
+        o.mode = 3;
+        o.channels = c.channels;
+        o.fastFrames = true;
+        o.counterSamples = true;
+        o.firstCounter = c.first;
+        start(o);
+        ASSERT_NO_FATAL_FAILURE(startFrames());
+        const size_t size = 2 * c.axes.size() + 5;
+        for (int k = 0; k < 100; ++k) {
+            std::string f = link->bytes(size);
+            ASSERT_EQ(size, f.size()) << k;
+            ASSERT_EQ("#@", f.substr(0, 2)) << k;
+            auto u = [&](size_t i) { return static_cast<unsigned char>(f[i]); };
+            const int counter = (c.first + k) & 0xFFFF;
+            ASSERT_EQ(counter, u(2) * 256 + u(3)) << k;
+            unsigned sum = 0;
+            for (size_t a = 0; a < c.axes.size(); ++a)
+                ASSERT_EQ(r6tsim::sampleOfCounter(c.axes[a], counter), u(4 + 2 * a) * 256 + u(5 + 2 * a)) << k;
+            for (size_t i = 0; i + 1 < size; ++i)
+                sum += u(i);
+            ASSERT_EQ(sum & 0xFF, u(size - 1)) << "the trailing byte, " << k;
+        }
+        link->send(" ");
+        TearDown();
+    }
+}
+
+// After N frames the counter jumps by M, once; the samples are those of
+// the counter they carry.
+TEST_F(SimTest, SkipJumpsTheCounterOnceAfterNFrames) {
+    struct Case {
+        int after, skip, first;
+    } cases[] = {{3, 5000, 0}, {0, 2100, 0}, {5, 65000, 1000}, {4, 0, 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.after << " frames, " << c.skip << " samples");
+        Options o;
+        o.mode = 3;
+        o.channels = "X----";
+        o.fastFrames = true;
+        o.counterSamples = true;
+        o.firstCounter = c.first;
+        o.skipAfterFrames = c.after;
+        o.skipSamples = c.skip;
+        start(o);
+        ASSERT_NO_FATAL_FAILURE(startFrames());
+        for (int k = 0; k < 12; ++k) {
+            std::string f = link->bytes(7);
+            ASSERT_EQ(7u, f.size()) << k;
+            ASSERT_EQ("#@", f.substr(0, 2)) << k;
+            auto u = [&](size_t i) { return static_cast<unsigned char>(f[i]); };
+            const int counter = (c.first + k + (k >= c.after ? c.skip : 0)) & 0xFFFF;
+            EXPECT_EQ(counter, u(2) * 256 + u(3)) << k;
+            EXPECT_EQ(r6tsim::sampleOfCounter(0, counter), u(4) * 256 + u(5)) << k;
+        }
+        link->send(" ");
+        TearDown();
+    }
 }
 
 TEST_F(SimTest, StartingBinaryNeedsTheSecondAcknowledgement) {

@@ -42,6 +42,10 @@ const char kUsage[] =
     "  --hang-up-lines N     hangs up once the reader has taken N lines\n"
     "  --hang-up-frames N    hangs up once the reader has taken N binary frames\n"
     "  --fast                binary frames as fast as the line takes them\n"
+    "  --skip N,M            after N binary frames skips M samples (0 to 65535) at once:\n"
+    "                        the counter jumps by M, as after a reader held up too long\n"
+    "  --counter-samples     binary frames carry, for axis a (0 X, 1 Y, 2 Z) in the frame\n"
+    "                        with counter c, the raw count (251 c + 21845 a) mod 65536\n"
     "  --port N              with a program after --: sets R6T_COM<N> for it\n"
     "  --help                this text\n";
 
@@ -94,6 +98,8 @@ int main(int argc, char *argv[]) {
             o.garbleLines = true;
         } else if (a == "--fast") {
             o.fastFrames = true;
+        } else if (a == "--counter-samples") {
+            o.counterSamples = true;
         } else if (a == "--maker") {
             if (!v || !*v)
                 return needs("a word");
@@ -173,6 +179,15 @@ int main(int argc, char *argv[]) {
             if (!toLong(v, 0, 1L << 30, &n))
                 return needs("a number of frames");
             o.hangUpAfterFrames = static_cast<int>(n), ++i;
+        } else if (a == "--skip") {
+            const std::string text = v ? v : "";
+            const size_t comma = text.find(',');
+            long m;
+            if (comma == std::string::npos || !toLong(text.substr(0, comma).c_str(), 0, 1L << 30, &n) ||
+                !toLong(text.substr(comma + 1).c_str(), 0, 65535, &m))
+                return needs("N,M: a number of frames and of samples (0 to 65535)");
+            o.skipAfterFrames = static_cast<int>(n);
+            o.skipSamples = static_cast<int>(m), ++i;
         } else if (a == "--port") {
             if (!toLong(v, 1, 64, &n))
                 return needs("a port number from 1 to 64");

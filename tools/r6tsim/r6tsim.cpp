@@ -97,7 +97,8 @@ struct Unit::Impl {
             return false;
         return opt.thresholdStepMv >= 0 && opt.badFrameEvery >= 0 && opt.dropByteEvery >= 0 &&
                opt.firstCounter >= 0 && opt.firstCounter <= 65535 && opt.hangUpAfterLines >= -1 &&
-               opt.hangUpAfterFrames >= -1;
+               opt.hangUpAfterFrames >= -1 && opt.skipAfterFrames >= -1 && opt.skipSamples >= 0 &&
+               opt.skipSamples <= 65535;
     }
 
     void reset() {
@@ -447,6 +448,8 @@ struct Unit::Impl {
     }
 
     void binaryFrame(Clock::time_point now) {
+        if (opt.skipAfterFrames >= 0 && framesMade == static_cast<uint64_t>(opt.skipAfterFrames))
+            counter = static_cast<uint16_t>(counter + opt.skipSamples);
         double g[3];
         gravity(now, g);
         std::string f;
@@ -457,7 +460,7 @@ struct Unit::Impl {
         for (int a = 0; a < 3; ++a) {
             if (channels[static_cast<size_t>(a)] == '-')
                 continue;
-            int r = rawCount(a, g[a]);
+            int r = opt.counterSamples ? sampleOfCounter(a, counter) : rawCount(a, g[a]);
             f.push_back(static_cast<char>(r >> 8));
             f.push_back(static_cast<char>(r & 0xFF));
         }

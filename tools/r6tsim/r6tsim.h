@@ -4,7 +4,8 @@
 //
 // The signals are those of a unit tilting slowly under gravity, with a little
 // noise, and a battery near 4 V; raw counts are midpoint + g * width from
-// Options::calib. The calibration wizard ('3', then ' ' per step) streams a
+// Options::calib. With Options::counterSamples the binary frames carry
+// instead sampleOfCounter of each axis and the frame's counter. The calibration wizard ('3', then ' ' per step) streams a
 // value line " %d " ten times a second: the raw count of the axis of the step,
 // turned to +1 g or -1 g; after the eighth ' ' the unit computes its new
 // calibration from the extremes seen and is back at the main menu. Binary
@@ -46,7 +47,19 @@ struct Options {
     int hangUpAfterFrames = -1;
     bool fastFrames = false;        // binary frames back to back, as fast as the line takes them
     int firstCounter = 0;           // frame counter at the start of the frames ('S'), 0 to 65535
+    // Once that many binary frames are made, the unit skips skipSamples
+    // samples at once: the next frame's counter is skipSamples further on, as
+    // after a reader that held the unit off for longer than the line holds
+    // (-1: never). skipSamples: 0 to 65535.
+    int skipAfterFrames = -1;
+    int skipSamples = 0;
+    bool counterSamples = false;    // binary frames: raw counts from sampleOfCounter
 };
+
+// Raw count of axis 0 (X), 1 (Y) or 2 (Z) in the binary frame with counter c
+// under Options::counterSamples: (251 c + 21845 axis) mod 65536. Every count
+// 0 to 65535 comes in turn; consecutive counters differ in both bytes.
+inline int sampleOfCounter(int axis, int counter) { return (251 * counter + 21845 * axis) & 0xFFFF; }
 
 struct ReceivedByte {
     uint8_t byte;
