@@ -87,10 +87,12 @@ int R6tMenuCDOuvrir(R6tMenuCDEtat *etat, const char *repProg) {
         std::strcpy(etat->repProg, repProg);
     etat->panel = LoadPanel(0, MENUCD_FICHIER, MENUCD_PANNEAU);
     if (etat->panel <= 0) {
+        // The layer has just said why on stderr, in the locale's encoding;
+        // its text here is Latin-1, for the box.
         std::fprintf(stderr,
-                     "R6tMenuCD: panel %d of \"%s\" cannot be loaded (%s); start the menu from the "
-                     "folder that holds it. The menu ends.\n",
-                     MENUCD_PANNEAU, MENUCD_FICHIER, GetUIErrorString(etat->panel));
+                     "R6tMenuCD: panel %d of \"%s\" cannot be loaded; start the menu from the folder "
+                     "that holds it. The menu ends.\n",
+                     MENUCD_PANNEAU, MENUCD_FICHIER);
         // Started from the CD, no one reads stderr: the box says it too.
         char message[1200];
         std::snprintf(message, sizeof message,

@@ -33,6 +33,15 @@ void erreurBox(const char *heading, const char *message) {
     KorAfficherErreur(0, heading, message, "", "__VALIDER", 0, "");
 }
 
+// A path is held in the file system's bytes, the texts shown or written in
+// Latin-1: the path as such a text.
+std::string texteChemin(const char *path) {
+    std::string t(std::strlen(path) + 1, '\0');
+    PathToText(path, &t[0], t.size());
+    t.resize(std::strlen(t.c_str()));
+    return t;
+}
+
 // ---- text ending lines with CR LF ------------------------------------------------------
 
 // The export is built whole in memory, then written as one file.
@@ -139,7 +148,13 @@ void R6tAcqCommentaire(int parent, int edit, char comment[R6T_COMMENTAIRE_SIZE])
     if (parent != 0)
         SetPanelAttribute(parent, ATTR_DIMMED, 1);
     const int panel = LoadPanel(parent, R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE);
-    if (panel > 0) {
+    if (panel <= 0) {
+        // Without the dialog an edit gives an empty comment, never the one
+        // of an earlier acquisition.
+        R6tGerePanneauIllisible(panel);
+        if (edit)
+            comment[0] = '\0';
+    } else {
         if (edit) {
             SetCtrlVal(panel, COMMENTAIRE_ENTETE, "Saisir commentaire ci-dessous :");
             SetCtrlAttribute(panel, COMMENTAIRE_TEXTE, ATTR_CTRL_MODE, VAL_HOT);
@@ -154,7 +169,8 @@ void R6tAcqCommentaire(int parent, int edit, char comment[R6T_COMMENTAIRE_SIZE])
             ResetTextBox(panel, COMMENTAIRE_TEXTE, texte);
         }
         DisplayPanel(panel);
-        SetActiveCtrl(panel, COMMENTAIRE_TEXTE);
+        if (edit)
+            SetActiveCtrl(panel, COMMENTAIRE_TEXTE);
         for (;;) {
             GenSurvolBp(panel, int(std::size(LISTE_COMMENTAIRE)), 0, LISTE_COMMENTAIRE);
             int p = 0, c = 0;
@@ -202,18 +218,18 @@ char R6tAcqCharger(const char *path, R6tMesures *m) {
     if (path == nullptr)
         path = "";
     char message[1000];
-    // One byte more than the record tells an oversized file. Only a regular
-    // file is read, and nothing waits on a pipe named like one.
-    static uint8_t image[R6T_MESURES_SIZE + 1];
+    // The record, and nothing of the bytes beyond it. Only a regular file is
+    // read, and nothing waits on a pipe named like one.
+    static uint8_t image[R6T_MESURES_SIZE];
     const long lu = ReadFileStart(path, image, sizeof image);
     if (lu < 0) {
-        std::snprintf(message, sizeof message, "Fichier %s inexistant !", path);
+        std::snprintf(message, sizeof message, "Fichier %s inexistant !", texteChemin(path).c_str());
         erreurBox("Charger mesures :", message);
         return 0;
     }
     const int32_t count = octets::getI32(image + 12);
     if (lu != long(R6T_MESURES_SIZE) || count < 0 || count > R6T_MESURES_MAX) {
-        std::snprintf(message, sizeof message, "Fichier %s incorrect !", path);
+        std::snprintf(message, sizeof message, "Fichier %s incorrect !", texteChemin(path).c_str());
         erreurBox("Charger mesures :", message);
         return 0;
     }
@@ -239,7 +255,7 @@ void R6tAcqExporterTexte(const char *textPath, const R6tMesures *m) {
     texte.reserve(4096 + size_t(n) * 120);
     R6tLocaleC c;
     Sortie s(&texte);
-    s.format("FICHIER :\t%s\n", textPath);
+    s.format("FICHIER :\t%s\n", texteChemin(textPath).c_str());
     s.format("Date :\t%02d/%02d/%04d\n", jour, mois, annee);
     s.format("Heure :\t%02d:%02d:%02d\n", heures, minutes, secondes);
     s.format("\n");

@@ -136,3 +136,7 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
         return QFileInfo::exists(path) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
     }
 }
+
+int PathToText(const char *path, char *text, size_t size) {
+    return copyOut(QFile::decodeName(path ? path : ""), text, size);
+}

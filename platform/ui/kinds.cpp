@@ -731,10 +731,18 @@ public:
     int resetText(const QString &t) override { return setText(t); }
 
 protected:
+    // An indicator looks as the numerics' do: no focus, and without a fill
+    // of its own (transparent) the panel's colour.
     void applyMode() override {
-        box_->setReadOnly(mode_ != VAL_HOT);
-        box_->setTextInteractionFlags(mode_ == VAL_HOT ? Qt::TextEditorInteraction
-                                                       : Qt::TextSelectableByMouse);
+        const bool hot = mode_ == VAL_HOT;
+        box_->setReadOnly(!hot);
+        box_->setTextInteractionFlags(hot ? Qt::TextEditorInteraction : Qt::TextSelectableByMouse);
+        box_->setFocusPolicy(hot ? Qt::StrongFocus : Qt::NoFocus);
+        showFieldLook(box_, !hot, textBackground_);
+    }
+    void applyColours() override {
+        Control::applyColours();
+        showFieldLook(box_, mode_ != VAL_HOT, textBackground_);
     }
 
 private:

@@ -205,12 +205,13 @@ struct LoadFailure {
 
 }  // namespace
 
-int loadError(int code, const std::string &text) {
+int loadError(int code, const QString &text) {
     State &s = state();
     s.lastLoadErrorCode = code;
-    s.lastLoadError = text;
-    if (s.reportedErrors.insert(text).second)
-        std::fprintf(stderr, "%s\n", text.c_str());
+    s.lastLoadError = toLatin1(text).toStdString();
+    const std::string local = text.toLocal8Bit().toStdString();
+    if (s.reportedErrors.insert(local).second)
+        std::fprintf(stderr, "%s\n", local.c_str());
     return code;
 }
 
@@ -219,7 +220,7 @@ int loadPanelFile(Panel *parent, const char *fileName, int number) {
     const QString given = fileName ? QFile::decodeName(fileName) : QString();
     const QString where = QStringLiteral("LoadPanel(\"%1\", %2)").arg(given).arg(number);
     auto fail = [&](int code, const QString &what) {
-        return loadError(code, (where + QStringLiteral(": ") + what).toLocal8Bit().toStdString());
+        return loadError(code, where + QStringLiteral(": ") + what);
     };
     if (given.isEmpty())
         return fail(UIE_FileNotFound, QStringLiteral("no file name"));

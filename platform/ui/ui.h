@@ -205,6 +205,10 @@ inline int FileSelectPopup(const char *defaultDirectory, const char *defaultFile
     return FileSelectPopup(defaultDirectory, defaultFileSpec, fileTypeList, title, buttonLabel,
                            restrictDirectory, restrictExtension, allowCancel, allowMakeDirectory, pathName, N);
 }
+// A path in file-system bytes (as FileSelectPopup gives it) as a text of the
+// program, for messages and text files: Latin-1, a character Latin-1 cannot
+// hold as '?'. The text is never longer than the path; it is cut to size - 1.
+int PathToText(const char *path, char *text, size_t size);
 
 // ---- printing -------------------------------------------------------------
 int SetPrintAttributeEx(int attribute, int value);

@@ -389,8 +389,10 @@ void flushDrawing();
 // Shows a top-level window and waits (bounded) until it is exposed, then paints it.
 void showAndPaint(QWidget *window);
 
-// Load errors: records the text of the last failing load and prints it once.
-int loadError(int code, const std::string &text);
+// Load errors: records the text of the last failing load (Latin-1, as
+// GetUIErrorString gives it) and prints it once on stderr, in the locale's
+// encoding.
+int loadError(int code, const QString &text);
 
 // The pointer moved (an event of it was seen): the next GetRelativeMouseState
 // asks the window system again.

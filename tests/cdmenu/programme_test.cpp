@@ -18,7 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include <cstring>
+
 #include <fcntl.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -202,18 +205,25 @@ TEST_F(MenuProgram, AProgramDirectoryTooLongForItsBuffersOpensNothing) {
 namespace {
 
 // Panel files the menu cannot load: none, a file cut short, a file without
-// panel 1. Each case writes its file into dir (or none); what the load says.
+// panel 1, a value JSON does not allow (the platform's text has an accent).
+// Each case writes its file into dir (or none); what the load says, in the
+// box (Latin-1) and on stderr (in a UTF-8 locale).
 struct PanelFileCase {
     const char *name;
     const char *content;   // nullptr: no file
     const char *said;      // in the load's error text
+    const char *saidLocal;
 };
 const PanelFileCase PANEL_FILE_CASES[] = {
-    {"missing", nullptr, "panel file not found: "},
-    {"cut short", "{ \"panels\": [ { \"number\": 1, \"title\": ", "malformed JSON"},
+    {"missing", nullptr, "panel file not found: ", "panel file not found: "},
+    {"cut short", "{ \"panels\": [ { \"number\": 1, \"title\": ", "malformed JSON", "malformed JSON"},
     {"without panel 1", "{ \"panels\": [ { \"number\": 2, \"width\": 100, \"height\": 100, \"controls\": [] } ] }\n",
-     "the file has no panel 1"},
+     "the file has no panel 1", "the file has no panel 1"},
+    {"with a value not allowed", "{ \"panels\": [ { \"number\": 1, \"title\": tout } ] }\n",
+     "la valeur n'est pas autorisée", "la valeur n'est pas autoris\xc3\xa9" "e"},
 };
+
+bool utf8Locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 void writePanelFile(const PanelFileCase &c, const std::string &dir) {
     std::filesystem::remove(dir + "/" + MENUCD_FICHIER);
@@ -284,7 +294,10 @@ TEST(MenuProgramAlone, APanelFileThatCannotBeLoadedShowsABoxAndEndsOnceItIsAnswe
         command({"xdotool", "key", "Return"});
         EXPECT_EQ(waitExit(pid, 10000), 1);
         const std::string said = readAll(out);
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (utf8Locale()) {
+            EXPECT_NE(said.find(c.saidLocal), std::string::npos) << said;
+        }
+        EXPECT_NE(said.find("LoadPanel(\"FR6tMenuCD.uir\", 1): "), std::string::npos) << said;
         EXPECT_NE(said.find("R6tMenuCD: panel 1 of \"FR6tMenuCD.uir\" cannot be loaded"), std::string::npos)
             << said;
     }

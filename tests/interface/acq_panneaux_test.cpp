@@ -1,8 +1,9 @@
 // Dialogs whose panel cannot be loaded from the program's panel file: the
 // acquisition settings (panel 7) behind the acquisition window's start
-// button, the run's wait panel (panel 4) after them, and the
-// device-parameters view (panel 12). Each reports the load
-// in the message box, as the other dialogs do, and gives its parent back.
+// button, the run's wait panel (panel 4) after them, the comment dialog
+// (panel 11) of saving and loading, and the device-parameters view (panel
+// 12). Each reports the load in the message box, as the other dialogs do,
+// accents shown as they are, and gives its parent back.
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -23,7 +24,7 @@ using aides::attributPanneau;
 using aides::sonde;
 
 // How the panel is spoilt in the copy of the panel file.
-enum class Degat { Absent, Abime };
+enum class Degat { Absent, Abime, KindAccentue, Coupe };
 
 struct CasPanneau {
     const char *nom;
@@ -33,8 +34,10 @@ struct CasPanneau {
 
 void PrintTo(const CasPanneau &c, std::ostream *os) { *os << c.nom; }
 
-// The panel file with panel `numero` renumbered away, or with its width
-// given as a text (the rest of the file loads as before).
+// The panel file with panel `numero` renumbered away, with its width given
+// as a text, or with its first control of a kind no one knows, named with an
+// accent (the rest of the file loads as before); or the whole file cut short
+// at that panel.
 std::string panneauxAbimes(int numero, Degat degat) {
     std::vector<uint8_t> octets = aides::lireFichier(R6T_FICHIER_UIR);
     std::string s(octets.begin(), octets.end());
@@ -43,8 +46,16 @@ std::string panneauxAbimes(int numero, Degat degat) {
     EXPECT_NE(a, std::string::npos) << cle;
     if (a == std::string::npos)
         return s;
-    if (degat == Degat::Absent) {
+    if (degat == Degat::Coupe) {
+        s.resize(a + cle.size());
+    } else if (degat == Degat::Absent) {
         s.replace(a, cle.size(), "\"number\": " + std::to_string(100 + numero) + ",");
+    } else if (degat == Degat::KindAccentue) {
+        const std::string kind = "\"kind\": \"";
+        const size_t k = s.find(kind, a);
+        EXPECT_NE(k, std::string::npos);
+        const size_t debut = k + kind.size();
+        s.replace(debut, s.find('"', debut) - debut, "r\xc3\xa9glette");   // UTF-8, as the file is
     } else {
         const size_t w = s.find("\"width\": ", a);
         EXPECT_NE(w, std::string::npos);
@@ -137,6 +148,7 @@ TEST_P(PanneauEnv, StartButtonReportsThePanelAndStartsNothing) {
 const CasPanneau CAS[] = {
     {"Absent", Degat::Absent, "the file has no panel"},
     {"Damaged", Degat::Abime, "\"width\" is not an integer"},
+    {"AccentedKind", Degat::KindAccentue, "unknown kind \"réglette\""},   // Latin-1, as the box reads
 };
 
 INSTANTIATE_TEST_SUITE_P(Fenetre, PanneauEnv, ::testing::ValuesIn(CAS),
@@ -202,6 +214,108 @@ TEST_P(PanneauAttente, RunReportsThePanelAndTouchesNeitherRecordNorUnit) {
 INSTANTIATE_TEST_SUITE_P(Fenetre, PanneauAttente, ::testing::ValuesIn(CAS),
                          [](const ::testing::TestParamInfo<CasPanneau> &i) { return std::string(i.param.nom); });
 
+// ---- the comment dialog of saving and loading ------------------------------------------
+
+class PanneauCommentaire : public PanneauEnv {
+protected:
+    // The message of the comment panel, the last one shown.
+    void messageDuPanneau(const CasPanneau &c) {
+        const std::string texte = ScriptedUser::LastMessagePopupText();
+        EXPECT_NE(texte.find("Une fenêtre de l'interface ne peut être chargée"), std::string::npos) << texte;
+        EXPECT_NE(texte.find(appel(R6T_PANNEAU_COMMENTAIRE)), std::string::npos) << texte;
+        EXPECT_NE(texte.find(c.dit), std::string::npos) << texte;
+    }
+    aides::DossierTemp fichiers_;
+};
+
+// The save reports the panel and goes on with an empty comment: the measures
+// are saved, the comment of the acquisition loaded before is not.
+TEST_P(PanneauCommentaire, SaveReportsThePanelAndSavesTheMeasuresWithAnEmptyComment) {
+    const CasPanneau c = GetParam();
+    acq::remplir(60);
+    std::snprintf(R6tMesuresG.comment, sizeof R6tMesuresG.comment, "Pendule, chargé avant");
+    const auto avant = std::make_unique<R6tMesures>(R6tMesuresG);
+    const std::string chemin = fichiers_.fichier("essai.r6tcq");
+
+    DossierAbime dossier(R6T_PANNEAU_COMMENTAIRE, c.degat);
+    ScriptedUser::SetTimeout(20);
+    const int popups = ScriptedUser::MessagePopupCount();
+    int vus = -1, fenetreGrise = -1, dialogue = -1;
+    cliquer(ACQ_SAUVER);
+    ScriptedUser::ChooseFile(chemin.c_str());
+    ScriptedUser::AnswerMessagePopup();
+    puis([&] {
+        vus = ScriptedUser::MessagePopupCount() - popups;
+        fenetreGrise = attributPanneau(acq::fenetre(), ATTR_DIMMED);
+        dialogue = ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE);
+    });
+    cliquer(ACQ_FERMER);
+    ouvrir();
+
+    EXPECT_EQ(vus, 1) << "the panel-load message";
+    messageDuPanneau(c);
+    EXPECT_EQ(fenetreGrise, 0) << "the window is given back";
+    EXPECT_EQ(dialogue, 0);
+    EXPECT_STREQ(R6tMesuresG.comment, "");
+    const std::vector<uint8_t> octets = aides::lireFichier(chemin);
+    ASSERT_EQ(octets.size(), R6T_MESURES_SIZE);
+    const auto lu = std::make_unique<R6tMesures>();
+    R6tMesuresDepuisOctets(lu.get(), octets.data());
+    EXPECT_STREQ(lu->comment, "") << "an earlier comment was saved";
+    EXPECT_EQ(std::memcmp(&lu->acq, &avant->acq, sizeof avant->acq), 0);
+    EXPECT_EQ(std::memcmp(lu->val, avant->val, sizeof avant->val), 0) << "the measures are saved";
+    const std::vector<uint8_t> t = aides::lireFichier(fichiers_.fichier("essai.txt"));
+    const std::string export_(t.begin(), t.end());
+    EXPECT_NE(export_.find("COMMENTAIRE :\r\n\r\n\r\n\r\nMESURES :"), std::string::npos);
+    EXPECT_EQ(export_.find("Pendule"), std::string::npos);
+    EXPECT_EQ(R6tErreur(), 0);
+}
+
+// After a load, and from the comment button, the dialog reports the panel;
+// the file's acquisition and comment are taken all the same.
+TEST_P(PanneauCommentaire, LoadAndCommentButtonReportThePanel) {
+    const CasPanneau c = GetParam();
+    acq::remplir(80);
+    std::snprintf(R6tMesuresG.comment, sizeof R6tMesuresG.comment, "Bille d'acier");
+    const std::string chemin = fichiers_.fichier("bille.r6tcq");
+    R6tAcqSauver(chemin.c_str(), &R6tMesuresG);
+    ASSERT_EQ(R6tErreur(), 0);
+    acq::remplir(30);
+    std::snprintf(R6tMesuresG.comment, sizeof R6tMesuresG.comment, "autre");
+
+    DossierAbime dossier(R6T_PANNEAU_COMMENTAIRE, c.degat);
+    ScriptedUser::SetTimeout(20);
+    const int popups = ScriptedUser::MessagePopupCount();
+    int apresChargement = -1, boutonGrise = -1, apresBouton = -1, fenetreGrise = -1;
+    cliquer(ACQ_CHARGER);
+    ScriptedUser::ChooseFile(chemin.c_str());
+    ScriptedUser::AnswerMessagePopup();
+    puis([&] {
+        apresChargement = ScriptedUser::MessagePopupCount() - popups;
+        boutonGrise = aides::attribut(acq::fenetre(), ACQ_COMMENTAIRE, ATTR_DIMMED);
+    });
+    cliquer(ACQ_COMMENTAIRE);
+    ScriptedUser::AnswerMessagePopup();
+    puis([&] {
+        apresBouton = ScriptedUser::MessagePopupCount() - popups;
+        fenetreGrise = attributPanneau(acq::fenetre(), ATTR_DIMMED);
+    });
+    cliquer(ACQ_FERMER);
+    ouvrir();
+
+    EXPECT_EQ(apresChargement, 1);
+    EXPECT_EQ(apresBouton, 2);
+    messageDuPanneau(c);
+    EXPECT_EQ(boutonGrise, 0) << "the load went on";
+    EXPECT_EQ(fenetreGrise, 0);
+    EXPECT_EQ(R6tMesuresG.acq.count, 80);
+    EXPECT_STREQ(R6tMesuresG.comment, "Bille d'acier");
+    EXPECT_EQ(R6tErreur(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetre, PanneauCommentaire, ::testing::ValuesIn(CAS),
+                         [](const ::testing::TestParamInfo<CasPanneau> &i) { return std::string(i.param.nom); });
+
 // ---- the device-parameters view ------------------------------------------------------
 
 class PanneauParam : public ::testing::TestWithParam<CasPanneau> {
@@ -241,7 +355,13 @@ TEST_P(PanneauParam, ViewReportsThePanelAndGivesTheParentBack) {
     EXPECT_EQ(R6tErreur(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Affichage, PanneauParam, ::testing::ValuesIn(CAS),
+// The dialogs of the main window met alone: a file cut short too, whose
+// message is the platform's own, in French.
+const CasPanneau CAS_FICHIER[] = {
+    CAS[0], CAS[1], CAS[2], {"CutShort", Degat::Coupe, "l'objet n'est pas terminé"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Affichage, PanneauParam, ::testing::ValuesIn(CAS_FICHIER),
                          [](const ::testing::TestParamInfo<CasPanneau> &i) { return std::string(i.param.nom); });
 
 // ---- the display settings -------------------------------------------------------------

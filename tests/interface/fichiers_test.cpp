@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -270,12 +271,86 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Mauvais{"Missing", -1, 0, "inexistant !"}, Mauvais{"Empty", 0, 0, "incorrect !"},
                       Mauvais{"OneByte", 1, 0, "incorrect !"}, Mauvais{"HeaderOnly", 80, 5, "incorrect !"},
                       Mauvais{"OneByteShort", long(TAILLE) - 1, 5, "incorrect !"},
-                      Mauvais{"OneByteOver", long(TAILLE) + 1, 5, "incorrect !"},
-                      Mauvais{"Twice", 2 * long(TAILLE), 5, "incorrect !"},
                       Mauvais{"NegativeCount", long(TAILLE), -1, "incorrect !"},
                       Mauvais{"CountBeyondTheArrays", long(TAILLE), 65536, "incorrect !"},
                       Mauvais{"HugeCount", long(TAILLE), 0x7FFFFFFF, "incorrect !"}),
     [](const ::testing::TestParamInfo<Mauvais> &i) { return std::string(i.param.nom); });
+
+// A file longer than the record: the record is read, the bytes beyond it
+// are ignored.
+class ChargementLong : public Fichiers, public ::testing::WithParamInterface<long> {};
+
+TEST_P(ChargementLong, ReadsTheRecordAndIgnoresTheRest) {
+    const std::vector<uint8_t> img = imageAleatoire(321, 11);
+    std::vector<uint8_t> fichier = img;
+    std::mt19937 g(12);
+    for (long i = 0; i < GetParam(); ++i)
+        fichier.push_back(uint8_t(g()));
+    const std::string chemin = dossier.fichier("long.r6tcq");
+    ASSERT_TRUE(aides::ecrireFichier(chemin, fichier));
+    std::memset(m.get(), 0x55, sizeof *m);
+    ASSERT_EQ(R6tAcqCharger(chemin.c_str(), m.get()), 1);
+    std::vector<uint8_t> relu(TAILLE);
+    R6tMesuresVersOctets(m.get(), relu.data());
+    EXPECT_TRUE(relu == img);
+    EXPECT_EQ(m->acq.count, 321);
+    EXPECT_TRUE(Boites::instance().lues().empty()) << "no error box";
+    EXPECT_EQ(R6tErreur(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fichiers, ChargementLong, ::testing::Values(1L, 4096L, long(TAILLE)),
+                         [](const ::testing::TestParamInfo<long> &i) {
+                             return i.param == 1 ? std::string("OneByteOver")
+                                                 : i.param == long(TAILLE) ? std::string("Twice")
+                                                                           : "Over" + std::to_string(i.param);
+                         });
+
+// ---- names out of ASCII -------------------------------------------------------------
+
+// A file name as the file system holds it (UTF-8, as the file popup gives
+// it) and as the export and the boxes write it (Latin-1, '?' for what
+// Latin-1 cannot hold).
+struct Nom {
+    const char *cas;
+    const char *disque;
+    const char *texte;
+};
+
+void PrintTo(const Nom &c, std::ostream *os) { *os << c.cas; }
+
+class NomAccentue : public Fichiers, public ::testing::WithParamInterface<Nom> {};
+
+// Saved, exported and loaded back under that name; the export's first line
+// and the box of a missing file give the name in Latin-1.
+TEST_P(NomAccentue, SavedExportedAndLoadedBack) {
+    const Nom &c = GetParam();
+    const std::vector<uint8_t> img = imageAleatoire(77, 13);
+    R6tMesuresDepuisOctets(m.get(), img.data());
+    const std::string chemin = dossier.fichier(std::string(c.disque) + ".r6tcq");
+    R6tAcqSauver(chemin.c_str(), m.get());
+    EXPECT_EQ(R6tErreur(), 0);
+    EXPECT_EQ(dossier.noms(), (std::vector<std::string>{std::string(c.disque) + ".r6tcq",
+                                                        std::string(c.disque) + ".txt"}));
+    EXPECT_TRUE(aides::lireFichier(chemin) == img);
+    const std::string t = texte(aides::lireFichier(dossier.fichier(std::string(c.disque) + ".txt")));
+    const std::string premiere = "FICHIER :\t" + dossier.fichier(std::string(c.texte) + ".txt") + "\r\n";
+    EXPECT_EQ(t.substr(0, t.find('\n') + 1), premiere);
+
+    auto r = nouveau();
+    ASSERT_EQ(R6tAcqCharger(chemin.c_str(), r.get()), 1);
+    EXPECT_EQ(std::memcmp(r.get(), m.get(), sizeof *m), 0);
+
+    Boites::instance().lireEtFermer(KOR_ERREUR_BP3);
+    EXPECT_EQ(R6tAcqCharger(dossier.fichier(std::string(c.disque) + "_2.r6tcq").c_str(), r.get()), 0);
+    boiteLue("Charger mesures :", "Fichier " + dossier.fichier(std::string(c.texte) + "_2.r6tcq") + " inexistant !");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fichiers, NomAccentue,
+    ::testing::Values(Nom{"Latin1", "chute_\xc3\xa9l\xc3\xa8ve", "chute_\xe9l\xe8ve"},
+                      Nom{"BeyondLatin1", "pi\xc3\xa8" "ce_\xe2\x82\xac_\xc5\x82", "pi\xe8" "ce_?_?"},
+                      Nom{"NotUtf8", "octet_\xff", "octet_?"}),
+    [](const ::testing::TestParamInfo<Nom> &i) { return std::string(i.param.cas); });
 
 TEST_F(Fichiers, LoadTakesTheLimitsOfTheCount) {
     for (int count : {0, 65535}) {
@@ -618,6 +693,8 @@ protected:
     struct Vu {
         std::string entete, texte;
         int mode = -1, dim = -1;
+        int fond = -1;      // the colour filling the text box, as drawn
+        int panneau = -1;   // the comment panel's colour
     };
     void lire(Vu *v) {
         const int parent = parent_;
@@ -626,8 +703,23 @@ protected:
             v->entete = aides::valeurTexte(p, COMMENTAIRE_ENTETE);
             v->texte = aides::valeurTexte(p, COMMENTAIRE_TEXTE);
             v->mode = aides::attribut(p, COMMENTAIRE_TEXTE, ATTR_CTRL_MODE);
+            v->fond = fond(p, COMMENTAIRE_TEXTE);
+            v->panneau = aides::attributPanneau(p, ATTR_BACKCOLOR);
             GetPanelAttribute(parent, ATTR_DIMMED, &v->dim);
         });
+    }
+    // The colour most of the inside of a control is drawn in.
+    static int fond(int p, int c) {
+        const int w = aides::attribut(p, c, ATTR_WIDTH), h = aides::attribut(p, c, ATTR_HEIGHT);
+        const std::vector<int> px =
+            ScriptedUser::PrintedPixels(p, aides::attribut(p, c, ATTR_LEFT), aides::attribut(p, c, ATTR_TOP), w, h);
+        if (w <= 8 || h <= 8 || px.size() != size_t(w) * size_t(h))
+            return -1;
+        std::map<int, int> vus;
+        for (int y = 4; y < h - 4; ++y)
+            for (int x = 4; x < w - 4; ++x)
+                ++vus[px[size_t(y) * size_t(w) + size_t(x)]];
+        return std::max_element(vus.begin(), vus.end(), [](auto &a, auto &b) { return a.second < b.second; })->first;
     }
     int parent_ = 0;
 };
@@ -643,6 +735,7 @@ TEST_F(Commentaire, EditReplacesTheComment) {
     EXPECT_EQ(v.entete, "Saisir commentaire ci-dessous :");
     EXPECT_EQ(v.texte, "");      // never the stored comment
     EXPECT_EQ(v.mode, VAL_HOT);
+    EXPECT_EQ(v.fond, 0xFFFFFF) << "the white of a field that takes input";
     EXPECT_EQ(v.dim, 1);
     EXPECT_STREQ(com, "Essai %d à 50 %\nligne 2");
     EXPECT_EQ(ScriptedUser::FindPanel(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE), 0);
@@ -669,17 +762,25 @@ TEST_F(Commentaire, EditClosedEmptyLeavesAnEmptyComment) {
     EXPECT_STREQ(com, "");
 }
 
+// Shown as an indicator: the panel's colour in place of the white of a field
+// that takes input, and typing into it changes nothing.
 TEST_F(Commentaire, ViewShowsTheCommentReadOnly) {
     char com[R6T_COMMENTAIRE_SIZE] = "Mesure du pendule\nsans frottement";
-    Vu v;
+    Vu v, apres;
     lire(&v);
-    // An indicator takes no typing.
     ScriptedUser::Type(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_TEXTE, "ajout");
+    ScriptedUser::Key(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, ScriptedUser::KEY_BACKSPACE);
+    lire(&apres);
     ScriptedUser::Click(R6T_FICHIER_UIR, R6T_PANNEAU_COMMENTAIRE, COMMENTAIRE_FERMER);
     R6tAcqCommentaire(parent_, 0, com);
+    EXPECT_EQ(ScriptedUser::Pending(), 0);
     EXPECT_EQ(v.entete, "Commentaire :");
     EXPECT_EQ(v.texte, "Mesure du pendule\nsans frottement");
     EXPECT_EQ(v.mode, VAL_INDICATOR);
+    EXPECT_EQ(v.fond, v.panneau) << "the colour of the comment panel";
+    EXPECT_NE(v.fond, 0xFFFFFF);
+    EXPECT_EQ(apres.texte, v.texte) << "typing changed the comment shown";
+    EXPECT_EQ(apres.fond, v.fond);
     EXPECT_STREQ(com, "Mesure du pendule\nsans frottement");
 }
 

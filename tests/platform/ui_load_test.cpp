@@ -2,9 +2,16 @@
 // their texts, and calls given bad handles or ids.
 #include "ui_test_support.h"
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/stat.h>
 
 using namespace uitest;
 
@@ -45,6 +52,69 @@ INSTANTIATE_TEST_SUITE_P(
         LoadErrorCase{"UnknownPanelCallback", kFile, 6, UIE_UnknownCallback,
                       {kFile, "panel 6", "NoSuchPanelCb"}}),
     [](const ::testing::TestParamInfo<LoadErrorCase> &i) { return std::string(i.param.name); });
+
+// Load errors whose text holds more than ASCII: a folder or file name from
+// the file system (UTF-8 bytes there), the platform's own text in French.
+// GetUIErrorString gives Latin-1, as every text of the layer ('?' for what
+// Latin-1 cannot hold); stderr gets the text in the locale's encoding.
+struct TexteCase {
+    const char *name;
+    const char *folder;     // UTF-8 on disk
+    const char *file;       // in it; written with `content` unless null
+    const char *content;
+    const char *latin1;     // in GetUIErrorString
+    const char *local;      // on stderr, in a UTF-8 locale
+};
+void PrintTo(const TexteCase &c, std::ostream *os) { *os << c.name; }
+
+class UiLoadTexts : public UiTest, public ::testing::WithParamInterface<TexteCase> {};
+
+TEST_P(UiLoadTexts, ErrorTextIsLatin1AndStderrInTheLocale) {
+    const TexteCase &c = GetParam();
+    char model[] = "/tmp/r6t-ui-load-XXXXXX";
+    ASSERT_NE(mkdtemp(model), nullptr);
+    const std::string folder = std::string(model) + "/" + c.folder;
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string path = folder + "/" + c.file;
+    if (c.content)
+        std::ofstream(path) << c.content;
+    const std::string said = std::string(model) + "/said";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int out = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(out, 0);
+    dup2(out, 2);
+    const int h = LoadPanel(0, path.c_str(), 1);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(out);
+    EXPECT_LT(h, 0);
+    const std::string text = GetUIErrorString(h);
+    EXPECT_NE(text.find(c.latin1), std::string::npos) << text;
+    EXPECT_EQ(text.find('\xc3'), std::string::npos) << "UTF-8 in the text: " << text;
+    std::stringstream stderrText;
+    stderrText << std::ifstream(said).rdbuf();
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
+        EXPECT_NE(stderrText.str().find(c.local), std::string::npos) << stderrText.str();
+    }
+    EXPECT_NE(stderrText.str().find("LoadPanel(\""), std::string::npos) << stderrText.str();
+    std::remove(said.c_str());
+    std::remove(path.c_str());
+    rmdir(folder.c_str());
+    rmdir(model);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiLoadTexts,
+    ::testing::Values(
+        TexteCase{"AccentedFolder", "mesures_\xc3\xa9l\xc3\xa8ves", "absent.uir", nullptr,
+                  "mesures_\xe9l\xe8ves/absent.uir", "mesures_\xc3\xa9l\xc3\xa8ves/absent.uir"},
+        TexteCase{"BeyondLatin1", "dossier", "panneau_\xc5\x82.uir", nullptr, "panneau_?.uir",
+                  "panneau_\xc5\x82.uir"},
+        TexteCase{"PlatformTextInFrench", "dossier", "coupe.uir", "{ \"panels\": [ { \"number\": 1,",
+                  "l'objet n'est pas termin\xe9", "l'objet n'est pas termin\xc3\xa9"}),
+    [](const ::testing::TestParamInfo<TexteCase> &i) { return std::string(i.param.name); });
 
 TEST_F(UiLoad, NullFileNameIsAnErrorNotACrash) {
     EXPECT_EQ(LoadPanel(0, nullptr, 1), UIE_FileNotFound);
