@@ -245,7 +245,7 @@ TEST_F(Graphes, ArrowKeysStopAtBothEnds) {
     remplir(5);
     std::vector<Etape> etapes;
     etapes.push_back([](int p) {
-        verifierCurseurs(p, ACQ_SEP_Z, "at opening");
+        verifierCurseurs(p, 2, "at opening");
         const Echelle x = echelle(p, ACQ_GRAPHE_X, VAL_XAXIS);
         const Zone z = zone(p, ACQ_GRAPHE_X);
         clicSur(z.x(0.01, x.lo, x.hi), z.milieuY());
@@ -315,7 +315,7 @@ TEST_F(Graphes, ZoomOneGraphAndTheFourFollow) {
             EXPECT_DOUBLE_EQ(e.lo, x.lo) << g;
             EXPECT_DOUBLE_EQ(e.hi, x.hi) << g;
         }
-        verifierCurseurs(p, ACQ_AUTO_ECHELLE, "after the zoom rectangle");
+        verifierCurseurs(p, 20, "after the zoom rectangle");
         verifierTraces(p, *traces);
         // Ctrl + right click: back to the range before.
         const Zone &z = (*zones)[0];
@@ -328,7 +328,7 @@ TEST_F(Graphes, ZoomOneGraphAndTheFourFollow) {
             EXPECT_DOUBLE_EQ(e.lo, 0.0) << g;
             EXPECT_DOUBLE_EQ(e.hi, 1.0) << g;
         }
-        verifierCurseurs(p, ACQ_AUTO_ECHELLE, "after the zoom out");
+        verifierCurseurs(p, 20, "after the zoom out");
         verifierTraces(p, *traces);
         // Now a rectangle on the modulus graph.
         const Zone &z = (*zones)[1];
@@ -346,7 +346,7 @@ TEST_F(Graphes, ZoomOneGraphAndTheFourFollow) {
             EXPECT_DOUBLE_EQ(e.lo, x.lo) << g;
             EXPECT_DOUBLE_EQ(e.hi, x.hi) << g;
         }
-        verifierCurseurs(p, ACQ_AUTO_ECHELLE, "after the zoom of the modulus graph");
+        verifierCurseurs(p, 20, "after the zoom of the modulus graph");
         verifierTraces(p, *traces);
         cliquer(ACQ_ZOOM);
     });
@@ -903,7 +903,7 @@ TEST_F(Graphes, FlatCurvesGetAUsableAutoscaleRange) {
                 EXPECT_LT(y.lo, c.valeur);
                 EXPECT_GT(y.hi, c.valeur);
             }
-            verifierCurseurs(p, ACQ_VAL_M_Z, "at opening");
+            verifierCurseurs(p, 25, "at opening");
             EXPECT_EQ(valeurReel(p, VAL_G[0]), c.valeur);
             const Echelle x = echelle(p, ACQ_GRAPHE_X, VAL_XAXIS);
             const Zone z = zone(p, ACQ_GRAPHE_X);
@@ -912,9 +912,9 @@ TEST_F(Graphes, FlatCurvesGetAUsableAutoscaleRange) {
         });
         etapes.push_back([c](int p) {
             // All times equal: every point is as near as any other.
-            verifierDansLaPlage(p, ACQ_TXT_SOUS_TITRE, "after a click and Right");
+            verifierDansLaPlage(p, 51, "after a click and Right");
             if (!c.tempsEgaux)
-                verifierCurseurs(p, ACQ_IMPRIMER, "after a click and Right");
+                verifierCurseurs(p, 11, "after a click and Right");
         });
         derouler(etapes);
     }
@@ -1016,7 +1016,7 @@ TEST_F(Graphes, RefusedCursorIndexesAndZeroWidthZoomsLeaveTheGraphsValid) {
         // A valid index set by the program is taken up by the callback.
         ASSERT_EQ(SetGraphCursorIndex(p, ACQ_GRAPHE_Z, 1, R6tAcqTracesG[R6T_SLOT_Z], 7), 0);
         FR6tAcqCb(p, ACQ_GRAPHE_Z, EVENT_COMMIT, nullptr, 0, 0);
-        verifierCurseurs(p, ACQ_CHARGER, "after a commit");
+        verifierCurseurs(p, 7, "after a commit");
         // Other events are left alone.
         ASSERT_EQ(SetGraphCursorIndex(p, ACQ_GRAPHE_MODULE, 1, R6tAcqTracesG[R6T_SLOT_MODULE], 9), 0);
         EXPECT_EQ(FR6tAcqCb(p, ACQ_GRAPHE_MODULE, AUTRE_EVENEMENT, nullptr, 0, 0), 0);
@@ -1037,7 +1037,7 @@ TEST_F(Graphes, RefusedCursorIndexesAndZeroWidthZoomsLeaveTheGraphsValid) {
                 EXPECT_DOUBLE_EQ(e.hi, avant.hi) << g;
             }
         }
-        verifierCurseurs(p, ACQ_CHARGER, "after the zooms");   // graph 15's index, taken up after each zoom
+        verifierCurseurs(p, 7, "after the zooms");   // graph 15's index, taken up after each zoom
         // A narrow valid zoom is copied as it is.
         ASSERT_EQ(SetAxisScalingMode(p, ACQ_GRAPHE_Y, VAL_XAXIS, VAL_MANUAL, 0.25, 0.2500001), 0);
         FR6tAcqCb(p, ACQ_GRAPHE_Y, EVENT_ZOOM, nullptr, 0, 0);
@@ -1047,7 +1047,7 @@ TEST_F(Graphes, RefusedCursorIndexesAndZeroWidthZoomsLeaveTheGraphsValid) {
             EXPECT_DOUBLE_EQ(e.lo, 0.25) << g;
             EXPECT_DOUBLE_EQ(e.hi, 0.2500001) << g;
         }
-        verifierCurseurs(p, ACQ_CHARGER, "after the narrow zoom");
+        verifierCurseurs(p, 7, "after the narrow zoom");
     });
     derouler(etapes);
 }

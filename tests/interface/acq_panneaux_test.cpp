@@ -99,6 +99,13 @@ protected:
         acq::Fenetre::TearDown();
         ScriptedUser::SetTimeout(DELAI_HABITUEL);
     }
+    // The panel-load message of panel `numero`, the last one shown.
+    void messageDuPanneau(int numero, const CasPanneau &c) {
+        const std::string texte = ScriptedUser::LastMessagePopupText();
+        EXPECT_NE(texte.find("Une fenêtre de l'interface ne peut être chargée"), std::string::npos) << texte;
+        EXPECT_NE(texte.find(appel(numero)), std::string::npos) << texte;
+        EXPECT_NE(texte.find(c.dit), std::string::npos) << texte;
+    }
 };
 
 // The start button reports the panel, starts nothing and leaves the window
@@ -130,10 +137,7 @@ TEST_P(PanneauEnv, StartButtonReportsThePanelAndStartsNothing) {
     ouvrir();
 
     EXPECT_EQ(vus, 1) << "the panel-load message";
-    const std::string texte = ScriptedUser::LastMessagePopupText();
-    EXPECT_NE(texte.find("Une fenêtre de l'interface ne peut être chargée"), std::string::npos) << texte;
-    EXPECT_NE(texte.find(appel(R6T_PANNEAU_ENV)), std::string::npos) << texte;
-    EXPECT_NE(texte.find(c.dit), std::string::npos) << texte;
+    messageDuPanneau(R6T_PANNEAU_ENV, c);
     EXPECT_EQ(fenetreGrise, 0) << "the window is given back";
     EXPECT_EQ(dialogue, 0);
     EXPECT_EQ(attente, 0) << "no run";
@@ -190,10 +194,7 @@ TEST_P(PanneauAttente, RunReportsThePanelAndTouchesNeitherRecordNorUnit) {
     ouvrir();
 
     EXPECT_EQ(vus, 1) << "the panel-load message";
-    const std::string texte = ScriptedUser::LastMessagePopupText();
-    EXPECT_NE(texte.find("Une fenêtre de l'interface ne peut être chargée"), std::string::npos) << texte;
-    EXPECT_NE(texte.find(appel(R6T_PANNEAU_ATTENTE)), std::string::npos) << texte;
-    EXPECT_NE(texte.find(c.dit), std::string::npos) << texte;
+    messageDuPanneau(R6T_PANNEAU_ATTENTE, c);
     EXPECT_EQ(fenetreGrise, 0) << "the window is given back";
     EXPECT_EQ(dialogue, 0);
     EXPECT_EQ(attente, 0);
@@ -218,13 +219,6 @@ INSTANTIATE_TEST_SUITE_P(Fenetre, PanneauAttente, ::testing::ValuesIn(CAS),
 
 class PanneauCommentaire : public PanneauEnv {
 protected:
-    // The message of the comment panel, the last one shown.
-    void messageDuPanneau(const CasPanneau &c) {
-        const std::string texte = ScriptedUser::LastMessagePopupText();
-        EXPECT_NE(texte.find("Une fenêtre de l'interface ne peut être chargée"), std::string::npos) << texte;
-        EXPECT_NE(texte.find(appel(R6T_PANNEAU_COMMENTAIRE)), std::string::npos) << texte;
-        EXPECT_NE(texte.find(c.dit), std::string::npos) << texte;
-    }
     aides::DossierTemp fichiers_;
 };
 
@@ -253,7 +247,7 @@ TEST_P(PanneauCommentaire, SaveReportsThePanelAndSavesTheMeasuresWithAnEmptyComm
     ouvrir();
 
     EXPECT_EQ(vus, 1) << "the panel-load message";
-    messageDuPanneau(c);
+    messageDuPanneau(R6T_PANNEAU_COMMENTAIRE, c);
     EXPECT_EQ(fenetreGrise, 0) << "the window is given back";
     EXPECT_EQ(dialogue, 0);
     EXPECT_STREQ(R6tMesuresG.comment, "");
@@ -305,7 +299,7 @@ TEST_P(PanneauCommentaire, LoadAndCommentButtonReportThePanel) {
 
     EXPECT_EQ(apresChargement, 1);
     EXPECT_EQ(apresBouton, 2);
-    messageDuPanneau(c);
+    messageDuPanneau(R6T_PANNEAU_COMMENTAIRE, c);
     EXPECT_EQ(boutonGrise, 0) << "the load went on";
     EXPECT_EQ(fenetreGrise, 0);
     EXPECT_EQ(R6tMesuresG.acq.count, 80);
