@@ -565,8 +565,6 @@ TEST_F(WholeFile, ReaderNeverOpensAPipeAWriterWaitsOn) {
         const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
         _exit(fd >= 0 ? LET_THROUGH : errno == EINTR ? STILL_WAITING : OTHER);
     }
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = [](int seconds) { return Clock::now() + std::chrono::seconds(seconds); };
     // The child is asleep in its open of the pipe.
     const auto waitingInOpen = [&] {
         std::ifstream syscall("/proc/" + std::to_string(child) + "/syscall");
@@ -579,18 +577,17 @@ TEST_F(WholeFile, ReaderNeverOpensAPipeAWriterWaitsOn) {
         const std::string::size_type end = line.rfind(')');
         return end != std::string::npos && line.compare(end, 3, ") S") == 0;
     };
-    bool waiting = false;
-    for (const auto end = deadline(20); !(waiting = waitingInOpen()) && Clock::now() < end;)
-        usleep(1000);
+    const auto tick = std::chrono::milliseconds(1);
+    const ::testing::AssertionResult waiting =
+        testwait::sleepUntil(waitingInOpen, "the writer asleep in its open", std::chrono::seconds(20), tick);
 
     char buf[16];
     const long result = waiting ? ReadFileStart(fifo.c_str(), buf, sizeof buf) : 0;
     if (waiting)
         kill(child, SIGUSR1);
     int status = 0;
-    bool ended = false;
-    for (const auto end = deadline(20); !(ended = waitpid(child, &status, WNOHANG) == child) && Clock::now() < end;)
-        usleep(1000);
+    const ::testing::AssertionResult ended = testwait::sleepUntil(
+        [&] { return waitpid(child, &status, WNOHANG) == child; }, "the writer's end", std::chrono::seconds(20), tick);
     if (!ended) {   // let the child through and end it
         const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         kill(child, SIGKILL);

@@ -2,16 +2,17 @@
 // their texts, and calls given bad handles or ids.
 #include "ui_test_support.h"
 
+#include "common/stderr_capture.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace uitest;
 
@@ -78,28 +79,18 @@ TEST_P(UiLoadTexts, ErrorTextIsLatin1AndStderrInTheLocale) {
     const std::string path = folder + "/" + c.file;
     if (c.content)
         std::ofstream(path) << c.content;
-    const std::string said = std::string(model) + "/said";
-    std::fflush(stderr);
-    const int saved = dup(2);
-    const int out = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(out, 0);
-    dup2(out, 2);
+    testerr::StderrCapture capture;
+    ASSERT_TRUE(capture.active());
     const int h = LoadPanel(0, path.c_str(), 1);
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    close(out);
+    const std::string said = capture.stop();
     EXPECT_LT(h, 0);
     const std::string text = GetUIErrorString(h);
     EXPECT_NE(text.find(c.latin1), std::string::npos) << text;
     EXPECT_EQ(text.find('\xc3'), std::string::npos) << "UTF-8 in the text: " << text;
-    std::stringstream stderrText;
-    stderrText << std::ifstream(said).rdbuf();
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
-        EXPECT_NE(stderrText.str().find(c.local), std::string::npos) << stderrText.str();
+        EXPECT_NE(said.find(c.local), std::string::npos) << said;
     }
-    EXPECT_NE(stderrText.str().find("LoadPanel(\""), std::string::npos) << stderrText.str();
-    std::remove(said.c_str());
+    EXPECT_NE(said.find("LoadPanel(\""), std::string::npos) << said;
     std::remove(path.c_str());
     rmdir(folder.c_str());
     rmdir(model);

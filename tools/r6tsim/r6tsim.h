@@ -5,10 +5,11 @@
 // The signals are those of a unit tilting slowly under gravity, with a little
 // noise, and a battery near 4 V; raw counts are midpoint + g * width from
 // Options::calib. With Options::counterSamples the binary frames carry
-// instead sampleOfCounter of each axis and the frame's counter. The calibration wizard ('3', then ' ' per step) streams a
-// value line " %d " ten times a second: the raw count of the axis of the step,
-// turned to +1 g or -1 g; after the eighth ' ' the unit computes its new
-// calibration from the extremes seen and is back at the main menu. Binary
+// instead sampleOfCounter of each axis and the frame's counter. The
+// calibration wizard ('3', then ' ' per step) streams a value line " %d "
+// ten times a second: the raw count of the axis of the step, turned to +1 g
+// or -1 g; after the eighth ' ' the unit computes its new calibration from
+// the extremes seen and is back at the main menu. Binary
 // frames end with the low byte of the sum of their other bytes. The unit
 // keeps its own slave descriptor so that the line stays up while no program
 // has it open; it takes no lock on it. A reader that holds the unit off makes
